@@ -1,0 +1,65 @@
+# Project-wide helpers. Every module is a static library built from all sources
+# under Sources/<Module>/; every test executable from all sources under Tests/<Module>Tests/.
+
+set(ZOR_WARNINGS -Wall -Wextra -Werror)
+
+set(ZOR_SANITIZE_COMPILE "")
+set(ZOR_SANITIZE_LINK "")
+if(ZOR_FUZZ)
+  set(ZOR_SANITIZE_COMPILE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(ZOR_SANITIZE_LINK -fsanitize=address,undefined)
+elseif(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(ZOR_SANITIZE_COMPILE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(ZOR_SANITIZE_LINK -fsanitize=address,undefined)
+endif()
+
+function(zor_target_defaults target)
+  target_compile_options(${target} PRIVATE ${ZOR_WARNINGS} ${ZOR_SANITIZE_COMPILE})
+  target_link_options(${target} PRIVATE ${ZOR_SANITIZE_LINK})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/Sources)
+endfunction()
+
+# zor_module(NAME [DEPS target...])
+function(zor_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/Sources/${name}/*.cpp
+    ${PROJECT_SOURCE_DIR}/Sources/${name}/*.h)
+  add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  zor_target_defaults(${name})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZOR_ALL_MODULES ${name})
+  # Sanitizer runtimes must reach whoever links the library.
+  target_compile_options(${name} INTERFACE ${ZOR_SANITIZE_COMPILE})
+  target_link_options(${name} INTERFACE ${ZOR_SANITIZE_LINK})
+endfunction()
+
+# zor_test_module(MODULE) -> <MODULE>Tests, when Tests/<MODULE>Tests has sources
+function(zor_test_module module)
+  set(dir ${PROJECT_SOURCE_DIR}/Tests/${module}Tests)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  if(NOT sources)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  add_executable(${module}Tests ${sources})
+  zor_target_defaults(${module}Tests)
+  if(ARG_GUI)
+    target_link_libraries(${module}Tests PRIVATE ZorGuiTestMain)
+  else()
+    target_link_libraries(${module}Tests PRIVATE ZorTestMain)
+  endif()
+  target_link_libraries(${module}Tests PRIVATE ZorTestSupport ${module} ${ARG_DEPS})
+  target_compile_definitions(${module}Tests PRIVATE ZOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
+  gtest_discover_tests(${module}Tests
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()
+
+# zor_fuzz_target(NAME SOURCE DEPS...)
+function(zor_fuzz_target name source)
+  add_executable(${name} ${source})
+  target_compile_options(${name} PRIVATE ${ZOR_WARNINGS} -fsanitize=fuzzer,address,undefined -fno-omit-frame-pointer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARGN})
+endfunction()

@@ -1,0 +1,1 @@
+// Keeps a module buildable before it has sources of its own.
