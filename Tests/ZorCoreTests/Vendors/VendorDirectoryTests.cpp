@@ -1,0 +1,88 @@
+#include "ZorCore/Discovery/VendorDirectory.h"
+
+#include <QTemporaryFile>
+#include <gtest/gtest.h>
+
+namespace zor {
+namespace {
+
+using VendorDirectory::Database;
+using VendorDirectory::Entry;
+
+const QString smallList = QStringLiteral(ZOR_FIXTURES_DIR "/Vendors/small-usb.ids");
+const QString realList = QStringLiteral(ZOR_RESOURCES_DIR "/usb.ids");
+
+TEST(VendorDirectory, CuratedNamesBeforeAnyLoad) {
+  EXPECT_EQ(VendorDirectory::vendorName(0x046D), QStringLiteral("Logitech"));
+  EXPECT_EQ(VendorDirectory::vendorName(0x004C), QStringLiteral("Apple"));
+  EXPECT_EQ(VendorDirectory::vendorName(0x05AC), QStringLiteral("Apple"));
+  EXPECT_EQ(VendorDirectory::vendorName(0x1A2C), QStringLiteral("China Resource Semico"));
+  EXPECT_EQ(VendorDirectory::vendorName(0x1234), std::nullopt);
+  EXPECT_EQ(VendorDirectory::productName(0x046D, 0xC52B), std::nullopt);
+}
+
+TEST(VendorDirectory, ParsesTheSmallList) {
+  const QChar bad = QChar::ReplacementCharacter;
+  const Database expected{
+      {0x1234, Entry{"Acme", {{0xABCD, "Widget"}, {0xABCF, "Tabbed Name"}}}},
+      {0x046D, Entry{"Another Name", {{0xC52B, "Receiver"}}}},
+      {0x9999, Entry{"Second Block", {{0x0002, "New Product"}}}},
+      {0x5555, Entry{"Closed By Short Line", {}}},
+      {0x7777, Entry{"Inner  blanks  kept", {}}},
+      {0x6666, Entry{QStringLiteral("Bad ") + bad + QStringLiteral(" byte"),
+                     {{0x0004, QStringLiteral("Still ") + bad + QStringLiteral(" parsed")}}}},
+  };
+  ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), int(expected.size()));
+
+  QFile file(smallList);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(VendorDirectory::parseUSBIDs(QString::fromUtf8(file.readAll())), expected);
+}
+
+TEST(VendorDirectory, LookupsAfterLoading) {
+  ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), 6);
+  EXPECT_EQ(VendorDirectory::vendorName(0x046D), QStringLiteral("Logitech"));  // curated wins
+  EXPECT_EQ(VendorDirectory::vendorName(0x1234), QStringLiteral("Acme"));
+  EXPECT_EQ(VendorDirectory::vendorName(0x8888), std::nullopt);  // after the class section
+  EXPECT_EQ(VendorDirectory::productName(0x046D, 0xC52B), QStringLiteral("Receiver"));
+  EXPECT_EQ(VendorDirectory::productName(0x1234, 0xABCD), QStringLiteral("Widget"));
+  EXPECT_EQ(VendorDirectory::productName(0x1234, 0x0001), std::nullopt);  // before any vendor
+  EXPECT_EQ(VendorDirectory::productName(0x5555, 0x0003), std::nullopt);  // after the short line
+  EXPECT_EQ(VendorDirectory::productName(0x9999, 0x0001), std::nullopt);  // first block replaced whole
+  EXPECT_EQ(VendorDirectory::productName(0x1209, 0x0001), std::nullopt);  // curated has no products
+}
+
+TEST(VendorDirectory, SpecialLines) {
+  const std::pair<const char*, Database> cases[] = {
+      {"1234  Acme\n\tabcd  Widget", {{0x1234, Entry{"Acme", {{0xABCD, "Widget"}}}}}},
+      {"1234  Acme\n\tabcd X\n", {{0x1234, Entry{"Acme", {}}}}},  // product text of 6 characters
+      {"12g4  Not a vendor\n\tabcd  Orphan\n", {}},
+      {"1234  Acme\r\n", {{0x1234, Entry{"Acme\r", {}}}}},  // only blanks and tabs are trimmed
+      {"C 03  Human Interface Device\n1234  Acme\n", {}},
+      {"", {}},
+  };
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(VendorDirectory::parseUSBIDs(QString::fromUtf8(text)), expected) << text;
+}
+
+TEST(VendorDirectory, FailedLoadKeepsTheTableAnEmptyListClearsIt) {
+  ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), 6);
+  EXPECT_EQ(VendorDirectory::loadUSBIDs(QStringLiteral(ZOR_FIXTURES_DIR "/Vendors/missing.ids")), 0);
+  EXPECT_EQ(VendorDirectory::vendorName(0x1234), QStringLiteral("Acme"));
+
+  QTemporaryFile empty;
+  ASSERT_TRUE(empty.open());
+  empty.write("# only a comment\n");
+  empty.close();
+  EXPECT_EQ(VendorDirectory::loadUSBIDs(empty.fileName()), 0);
+  EXPECT_EQ(VendorDirectory::vendorName(0x1234), std::nullopt);
+}
+
+TEST(VendorDirectory, LoadsTheBundledList) {
+  EXPECT_GT(VendorDirectory::loadUSBIDs(realList), 2000);
+  EXPECT_EQ(VendorDirectory::vendorName(0x1D6B), QStringLiteral("Linux Foundation"));
+  EXPECT_EQ(VendorDirectory::productName(0x1D6B, 0x0002), QStringLiteral("2.0 root hub"));
+}
+
+}  // namespace
+}  // namespace zor
