@@ -300,6 +300,17 @@ T elementAt(const QJsonArray& array, qsizetype index) {
     throw;
   }
 }
+template <typename Sequence>
+QJsonValue encodeSequence(const Sequence& sequence) {
+  QJsonArray array;
+  for (const auto& e : sequence) array.append(toJson(e));
+  return array;
+}
+template <typename T, typename Put>
+void decodeSequence(const QJsonValue& json, Put put) {
+  const QJsonArray array = arrayOf(json);
+  for (qsizetype i = 0; i < array.size(); ++i) put(elementAt<T>(array, i));
+}
 template <typename Map>
 QJsonValue encodeMap(const Map& map) {
   using K = std::remove_cvref_t<decltype(map.begin()->first)>;
@@ -411,31 +422,20 @@ struct JsonCoding<std::optional<T>> {
 
 template <typename T>
 struct JsonCoding<std::vector<T>> {
-  static QJsonValue encode(const std::vector<T>& v) {
-    QJsonArray array;
-    for (const auto& e : v) array.append(toJson(e));
-    return array;
-  }
+  static QJsonValue encode(const std::vector<T>& v) { return detail::encodeSequence(v); }
   static std::vector<T> decode(const QJsonValue& json) {
-    const QJsonArray array = detail::arrayOf(json);
     std::vector<T> result;
-    result.reserve(array.size());
-    for (qsizetype i = 0; i < array.size(); ++i) result.push_back(detail::elementAt<T>(array, i));
+    detail::decodeSequence<T>(json, [&result](T e) { result.push_back(std::move(e)); });
     return result;
   }
 };
 
 template <typename T>
 struct JsonCoding<std::set<T>> {
-  static QJsonValue encode(const std::set<T>& v) {
-    QJsonArray array;
-    for (const auto& e : v) array.append(toJson(e));
-    return array;
-  }
+  static QJsonValue encode(const std::set<T>& v) { return detail::encodeSequence(v); }
   static std::set<T> decode(const QJsonValue& json) {
-    const QJsonArray array = detail::arrayOf(json);
     std::set<T> result;
-    for (qsizetype i = 0; i < array.size(); ++i) result.insert(detail::elementAt<T>(array, i));
+    detail::decodeSequence<T>(json, [&result](T e) { result.insert(std::move(e)); });
     return result;
   }
 };
