@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace zor {
+
+// The wheel direction the user wants for the mouse, independent of the trackpad.
+enum class MouseScrollDirection { followSystem, natural, traditional };
+
+// The user's wheel settings. The default is the settings store's default: off, smooth, normal speed,
+// following the system's direction.
+struct MouseScrollSettings {
+  struct SpeedRange {
+    double lowerBound;
+    double upperBound;
+  };
+  static constexpr SpeedRange speedRange{0.5, 3.0};
+
+  bool isEnabled = false;
+  bool smooth = true;
+  double speed = 1.0;
+  MouseScrollDirection direction = MouseScrollDirection::followSystem;
+
+  MouseScrollSettings() = default;
+  // Brings `speed` into `speedRange`; a speed that is not a number becomes the lower bound.
+  MouseScrollSettings(bool isEnabled, bool smooth, double speed, MouseScrollDirection direction);
+  // Keeps `speed` as given; for values read back from storage.
+  static MouseScrollSettings unclamped(bool isEnabled, bool smooth, double speed, MouseScrollDirection direction);
+
+  // True when the wheel events can pass through exactly as the system delivered them.
+  bool changesNothing(bool systemNatural) const;
+
+  // A NaN speed is never equal, as for the plain double.
+  bool operator==(const MouseScrollSettings&) const = default;
+};
+
+// What applying the settings achieved.
+enum class MouseScrollStatus { off, active, needsAccessibility };
+
+struct MouseScrollMath {
+  MouseScrollMath() = delete;
+
+  static constexpr double pixelsPerLine = 40.0;
+
+  // The fixed-point delta carries fractions; the integral one serves when it is 0.
+  static double pixels(double fixedLines, std::int64_t lines);
+  static bool flips(MouseScrollDirection direction, bool systemNatural);
+};
+
+// Spreads the pixels of each wheel step over frames with an exponential release of time constant `tau`.
+// Plain value; constant-time arithmetic only, as it runs on the event-tap thread and a 120 Hz timer.
+struct MouseScrollAnimator {
+  struct Axes {
+    double x = 0;
+    double y = 0;
+    bool operator==(const Axes&) const = default;
+  };
+  struct Pixels {
+    std::int32_t dx = 0;
+    std::int32_t dy = 0;
+    bool operator==(const Pixels&) const = default;
+  };
+
+  double tau;
+  Axes pending;  // received, not yet released
+  Axes carry;    // fractions released, not yet posted
+
+  explicit MouseScrollAnimator(double tau) : tau(tau) {}
+
+  void add(double dx, double dy);
+  Pixels step(double dt, bool immediate);
+  bool isIdle() const { return pending.x == 0 && pending.y == 0; }
+};
+
+}  // namespace zor
