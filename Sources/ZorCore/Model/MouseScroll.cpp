@@ -6,7 +6,8 @@
 
 namespace zor {
 
-MouseScrollSettings::MouseScrollSettings(bool isEnabled, bool smooth, double speed, MouseScrollDirection direction)
+MouseScrollSettings::MouseScrollSettings(bool isEnabled, bool smooth, double speed,
+                                         MouseScrollDirection direction)
     : isEnabled(isEnabled),
       smooth(smooth),
       speed(std::isnan(speed) ? speedRange.lowerBound

@@ -26,7 +26,8 @@ struct MouseScrollSettings {
   // Brings `speed` into `speedRange`; a speed that is not a number becomes the lower bound.
   MouseScrollSettings(bool isEnabled, bool smooth, double speed, MouseScrollDirection direction);
   // Keeps `speed` as given; for values read back from storage.
-  static MouseScrollSettings unclamped(bool isEnabled, bool smooth, double speed, MouseScrollDirection direction);
+  static MouseScrollSettings unclamped(bool isEnabled, bool smooth, double speed,
+                                       MouseScrollDirection direction);
 
   // True when the wheel events can pass through exactly as the system delivered them.
   bool changesNothing(bool systemNatural) const;
