@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/EnumTable.h"
 
 namespace zor {
@@ -214,6 +215,24 @@ class ButtonAction {
  private:
   explicit ButtonAction(Case c) : case_(std::move(c)) {}
   Case case_;
+};
+
+template <>
+struct JsonCoding<KeyShortcut> {
+  static QJsonValue encode(const KeyShortcut& v);
+  static KeyShortcut decode(const QJsonValue& json);
+};
+
+template <>
+struct JsonCoding<AppLaunch> {
+  static QJsonValue encode(const AppLaunch& v);
+  static AppLaunch decode(const QJsonValue& json);
+};
+
+template <>
+struct JsonCoding<ButtonAction> {
+  static QJsonValue encode(const ButtonAction& v);
+  static ButtonAction decode(const QJsonValue& json);
 };
 
 }  // namespace zor

@@ -35,4 +35,15 @@ ButtonAssignments ButtonAssignment::effective(const ButtonAssignments& defaults,
   return result;
 }
 
+QJsonValue JsonCoding<ButtonAssignment>::encode(const ButtonAssignment& v) {
+  if (const auto* gestures = v.asGestures()) return jsonCase("gestures", *gestures);
+  return jsonCase("action", *v.asAction());
+}
+
+ButtonAssignment JsonCoding<ButtonAssignment>::decode(const QJsonValue& json) {
+  const JsonCase c = readJsonCase(json, {"action", "gestures"});
+  if (c.name == u"gestures") return ButtonAssignment::gestures(c.value<GestureMap>());
+  return ButtonAssignment::action(c.value<ButtonAction>());
+}
+
 }  // namespace zor

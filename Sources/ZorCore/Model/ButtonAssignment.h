@@ -63,4 +63,11 @@ class ButtonAssignment {
   Case case_;
 };
 
+// The gesture map is written as an array alternating direction and action.
+template <>
+struct JsonCoding<ButtonAssignment> {
+  static QJsonValue encode(const ButtonAssignment& v);
+  static ButtonAssignment decode(const QJsonValue& json);
+};
+
 }  // namespace zor

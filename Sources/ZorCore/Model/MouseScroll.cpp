@@ -10,8 +10,7 @@ MouseScrollSettings::MouseScrollSettings(bool isEnabled, bool smooth, double spe
                                          MouseScrollDirection direction)
     : isEnabled(isEnabled),
       smooth(smooth),
-      speed(std::isnan(speed) ? speedRange.lowerBound
-                              : std::min(std::max(speed, speedRange.lowerBound), speedRange.upperBound)),
+      speed(std::isnan(speed) ? speedRange.lowerBound : speedRange.clamp(speed)),
       direction(direction) {}
 
 MouseScrollSettings MouseScrollSettings::unclamped(bool isEnabled, bool smooth, double speed,
@@ -98,6 +97,22 @@ MouseScrollAnimator::Pixels MouseScrollAnimator::step(double dt, bool immediate)
   out.dx = advanceAxis(pending.x, carry.x, share);
   out.dy = advanceAxis(pending.y, carry.y, share);
   return out;
+}
+
+QJsonValue JsonCoding<MouseScrollSettings>::encode(const MouseScrollSettings& v) {
+  return JsonObjectWriter()
+      .encode("isEnabled", v.isEnabled)
+      .encode("smooth", v.smooth)
+      .encode("speed", v.speed)
+      .encode("direction", v.direction)
+      .object();
+}
+
+MouseScrollSettings JsonCoding<MouseScrollSettings>::decode(const QJsonValue& json) {
+  JsonObjectReader r(json);
+  return MouseScrollSettings::unclamped(r.decode<bool>("isEnabled"), r.decode<bool>("smooth"),
+                                        r.decode<double>("speed"),
+                                        r.decode<MouseScrollDirection>("direction"));
 }
 
 }  // namespace zor

@@ -3,19 +3,30 @@
 #include <QString>
 #include <cstdint>
 
+#include "ZorCore/Support/ClosedRange.h"
+#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/EnumTable.h"
+
 namespace zor {
 
 // The wheel direction the user wants for the mouse, independent of the trackpad.
 enum class MouseScrollDirection { followSystem, natural, traditional };
 
+template <>
+struct EnumTable<MouseScrollDirection> {
+  using D = MouseScrollDirection;
+  static constexpr const char* typeName = "MouseScrollDirection";
+  static constexpr EnumCase<MouseScrollDirection> cases[] = {
+      {D::followSystem, "followSystem", QT_TRANSLATE_NOOP("Zorvane", "Same as macOS")},
+      {D::natural, "natural", QT_TRANSLATE_NOOP("Zorvane", "Natural")},
+      {D::traditional, "traditional", QT_TRANSLATE_NOOP("Zorvane", "Traditional")},
+  };
+};
+
 // The user's wheel settings. The default is the settings store's default: off, smooth, normal speed,
 // following the system's direction.
 struct MouseScrollSettings {
-  struct SpeedRange {
-    double lowerBound;
-    double upperBound;
-  };
-  static constexpr SpeedRange speedRange{0.5, 3.0};
+  static constexpr ClosedRange<double> speedRange{0.5, 3.0};
 
   bool isEnabled = false;
   bool smooth = true;
@@ -72,6 +83,13 @@ struct MouseScrollAnimator {
   void add(double dx, double dy);
   Pixels step(double dt, bool immediate);
   bool isIdle() const { return pending.x == 0 && pending.y == 0; }
+};
+
+// Reading keeps "speed" as stored, outside speedRange too.
+template <>
+struct JsonCoding<MouseScrollSettings> {
+  static QJsonValue encode(const MouseScrollSettings& v);
+  static MouseScrollSettings decode(const QJsonValue& json);
 };
 
 }  // namespace zor

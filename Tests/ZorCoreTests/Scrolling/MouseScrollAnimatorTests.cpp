@@ -85,10 +85,10 @@ TEST(MouseScrollAnimator, LeastStepOfTwoPixels) {
     double left;
   };
   const Case cases[] = {
-      {1.5, kTick, 2, 0},      // a remainder under 2 pixels goes out whole, rounded
-      {10, 0, 2, 8},           // no time elapsed still moves the least step
-      {10, -1, 2, 8},          // negative time counts as none
-      {10, NAN, 2, 8},         // so does a time that is not a number
+      {1.5, kTick, 2, 0},  // a remainder under 2 pixels goes out whole, rounded
+      {10, 0, 2, 8},       // no time elapsed still moves the least step
+      {10, -1, 2, 8},      // negative time counts as none
+      {10, NAN, 2, 8},     // so does a time that is not a number
       {-10, 0, -2, -8},
   };
   for (const auto& c : cases) {
@@ -149,7 +149,8 @@ TEST(MouseScrollSettings, SpeedIsClampedOnConstruction) {
   };
   const Case cases[] = {{5, 3.0}, {0.1, 0.5}, {1.25, 1.25}, {NAN, 0.5}, {INFINITY, 3.0}, {-INFINITY, 0.5}};
   for (const auto& c : cases) {
-    EXPECT_EQ(MouseScrollSettings(true, true, c.given, MouseScrollDirection::natural).speed, c.held) << c.given;
+    EXPECT_EQ(MouseScrollSettings(true, true, c.given, MouseScrollDirection::natural).speed, c.held)
+        << c.given;
   }
   EXPECT_EQ(MouseScrollSettings::unclamped(true, true, 5, MouseScrollDirection::natural).speed, 5);
 }
