@@ -4,15 +4,6 @@
 
 namespace zor {
 
-namespace {
-template <class... Ts>
-struct Overloaded : Ts... {
-  using Ts::operator()...;
-};
-template <class... Ts>
-Overloaded(Ts...) -> Overloaded<Ts...>;
-}  // namespace
-
 std::optional<MouseClick> ownClick(std::uint16_t controlID) {
   switch (controlID) {
     case 0x50:
@@ -31,18 +22,13 @@ std::optional<MouseClick> ownClick(std::uint16_t controlID) {
 }
 
 QString ButtonAction::displayName() const {
-  return std::visit(
-      Overloaded{
-          [](MouseClick c) { return zor::displayName(c); },
-          [](SystemAction a) { return zor::displayName(a); },
-          [](const KeyShortcut& s) {
-            return QCoreApplication::translate("Zorvane", "Shortcut %1").arg(s.display);
-          },
-          [](const AppLaunch& a) { return QCoreApplication::translate("Zorvane", "Open %1").arg(a.name); },
-          [](ZorAction a) { return zor::displayName(a); },
-          [](Nothing) { return QCoreApplication::translate("Zorvane", "Nothing"); },
-      },
-      case_);
+  if (const auto* c = as<MouseClick>()) return zor::displayName(*c);
+  if (const auto* a = as<SystemAction>()) return zor::displayName(*a);
+  if (const auto* s = as<KeyShortcut>())
+    return QCoreApplication::translate("Zorvane", "Shortcut %1").arg(s->display);
+  if (const auto* a = as<AppLaunch>()) return QCoreApplication::translate("Zorvane", "Open %1").arg(a->name);
+  if (const auto* a = as<ZorAction>()) return zor::displayName(*a);
+  return QCoreApplication::translate("Zorvane", "Nothing");
 }
 
 bool ButtonAction::needsAccessibility() const {
@@ -74,15 +60,12 @@ AppLaunch JsonCoding<AppLaunch>::decode(const QJsonValue& json) {
 }
 
 QJsonValue JsonCoding<ButtonAction>::encode(const ButtonAction& v) {
-  return std::visit(Overloaded{
-                        [](MouseClick c) { return jsonCase("click", c); },
-                        [](SystemAction a) { return jsonCase("system", a); },
-                        [](const KeyShortcut& s) { return jsonCase("shortcut", s); },
-                        [](const AppLaunch& a) { return jsonCase("openApp", a); },
-                        [](ZorAction a) { return jsonCase("zor", a); },
-                        [](ButtonAction::Nothing) { return jsonCase("nothing"); },
-                    },
-                    v.value());
+  if (const auto* c = v.as<MouseClick>()) return jsonCase("click", *c);
+  if (const auto* a = v.as<SystemAction>()) return jsonCase("system", *a);
+  if (const auto* s = v.as<KeyShortcut>()) return jsonCase("shortcut", *s);
+  if (const auto* a = v.as<AppLaunch>()) return jsonCase("openApp", *a);
+  if (const auto* a = v.as<ZorAction>()) return jsonCase("zor", *a);
+  return jsonCase("nothing");
 }
 
 ButtonAction JsonCoding<ButtonAction>::decode(const QJsonValue& json) {
