@@ -65,6 +65,12 @@ std::int32_t saturated(double v) {
 // Every tick moves at least 2 pixels, so the exponential tail ends; the last tick rounds what is left.
 std::int32_t advanceAxis(double& pending, double& carry, double share) {
   if (pending == 0) return 0;
+  if (!std::isfinite(pending)) {
+    // Nothing sensible to post; dropping it keeps the tick timer from running for ever.
+    pending = 0;
+    carry = 0;
+    return 0;
+  }
   const double p = pending;
   double s = share * p;
   const double least = std::min(std::abs(p), 2.0);

@@ -124,6 +124,13 @@ TEST(MouseScrollAnimator, ResultSaturatesToInt32) {
   EXPECT_EQ(animator.step(0, true), (MouseScrollAnimator::Pixels{INT32_MIN, INT32_MAX}));
 }
 
+TEST(MouseScrollAnimator, NonFiniteDistanceIsDropped) {
+  MouseScrollAnimator animator(kTau);
+  animator.add(INFINITY, NAN);
+  EXPECT_EQ(animator.step(kTick, false), (MouseScrollAnimator::Pixels{0, 0}));
+  EXPECT_TRUE(animator.isIdle());
+}
+
 TEST(MouseScrollMath, PixelsAndFlips) {
   EXPECT_EQ(MouseScrollMath::pixels(0, 3), 120);
   EXPECT_EQ(MouseScrollMath::pixels(0.25, 1), 10);
