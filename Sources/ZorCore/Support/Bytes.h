@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -47,6 +48,18 @@ inline std::optional<Bytes> bytesFromHex(std::string_view text) {
   }
   if (high >= 0) return std::nullopt;
   return out;
+}
+
+// Big-endian reads that check the bytes are present; none when the value runs past the end.
+inline std::optional<std::uint16_t> readUInt16BE(const Bytes& bytes, std::size_t offset) {
+  if (offset >= bytes.size() || bytes.size() - offset < 2) return std::nullopt;
+  return static_cast<std::uint16_t>(bytes[offset] << 8 | bytes[offset + 1]);
+}
+
+inline std::optional<std::uint32_t> readUInt32BE(const Bytes& bytes, std::size_t offset) {
+  if (offset >= bytes.size() || bytes.size() - offset < 4) return std::nullopt;
+  return std::uint32_t{bytes[offset]} << 24 | std::uint32_t{bytes[offset + 1]} << 16 |
+         std::uint32_t{bytes[offset + 2]} << 8 | std::uint32_t{bytes[offset + 3]};
 }
 
 }  // namespace zor
