@@ -1,0 +1,27 @@
+// Feeds arbitrary reports through the HID++ parser and every payload decoder.
+#include <cstdint>
+#include <cstdlib>
+
+#include "ZorDrivers/Logitech/HIDPP.h"
+
+using namespace zor;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const auto message = HIDPP::parse(data, size);
+  if (!message) return 0;
+  const auto* response = message->as<HIDPP::Message::Response>();
+  if (!response) return 0;
+  const Bytes& p = response->payload;
+  if (p.size() != size - 4) std::abort();
+
+  (void)HIDPP::decodeControlInfo(p);
+  (void)HIDPP::decodeControlReporting(p);
+  if (HIDPP::decodeDivertedControls(p).size() > 4) std::abort();
+  (void)HIDPP::decodeRawMovement(p);
+
+  // A reply echoed back as a request always encodes to one long report.
+  const HIDPP::Request request(response->deviceIndex, response->featureIndex, response->function,
+                               response->softwareID, p);
+  if (request.encodeLong().size() != HIDPP::longReportLength) std::abort();
+  return 0;
+}
