@@ -1,0 +1,116 @@
+#include "Support/FakeTransport.h"
+
+#include <algorithm>
+
+namespace zor::test {
+
+void ScriptedPeer::on(Bytes prefix, std::vector<Bytes> replies) {
+  rules_.emplace_back(std::move(prefix), std::move(replies));
+}
+
+std::vector<Bytes> ScriptedPeer::accept(const Bytes& bytes) {
+  if (closed_) throw TransportError::channelClosed();
+  if (writeFailure_) throw TransportError::writeFailed(*writeFailure_);
+  sent_.push_back(bytes);
+  for (const auto& [prefix, replies] : rules_) {
+    if (bytes.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), bytes.begin())) return replies;
+  }
+  return responder_ ? responder_(bytes) : std::vector<Bytes>{};
+}
+
+Task<void> ScriptedHIDReportChannel::sendOutputReport(Bytes report, std::stop_token) {
+  if (report.empty() && !isClosed()) throw TransportError::unsupported(QStringLiteral("Empty output report."));
+  for (auto& reply : accept(report)) deliver(std::move(reply));
+  co_return;
+}
+
+Task<void> ScriptedHIDReportChannel::close(std::stop_token) {
+  markClosed();
+  reports_->finish();
+  co_return;
+}
+
+void ScriptedHIDReportChannel::deliver(Bytes report) {
+  reports_->send(HIDInputReport{std::move(report), reportTime.value_or(QDateTime::currentDateTimeUtc())});
+}
+
+void ScriptedHIDReportChannel::disconnect() {
+  markClosed();
+  reports_->finish();
+}
+
+Task<void> FakeByteStream::write(Bytes bytes, std::stop_token) {
+  for (auto& reply : accept(bytes)) deliver(std::move(reply));
+  co_return;
+}
+
+Task<void> FakeByteStream::close(std::stop_token) {
+  markClosed();
+  incoming_->finish();
+  co_return;
+}
+
+void FakeByteStream::deliver(Bytes chunk) { incoming_->send(std::move(chunk)); }
+
+void FakeByteStream::disconnect() {
+  markClosed();
+  incoming_->finish();
+}
+
+void FakeTransportProvider::addHIDChannel(const DeviceID& device, std::shared_ptr<HIDReportChannel> channel) {
+  hidChannels_[device].push_back(std::move(channel));
+}
+
+void FakeTransportProvider::addByteStream(const QString& bluetoothAddress, const QUuid& service,
+                                          std::shared_ptr<ByteStreamChannel> stream) {
+  streams_[{bluetoothAddress, service.toString()}].push_back(std::move(stream));
+}
+
+PermissionStatus FakeTransportProvider::statusOf(ConnectionRequirement requirement) const {
+  if (requirement == ConnectionRequirement::deviceConnected) return PermissionStatus::notApplicable;
+  const auto it = statuses.find(requirement);
+  return it == statuses.end() ? PermissionStatus::notDetermined : it->second;
+}
+
+Task<std::shared_ptr<HIDReportChannel>> FakeTransportProvider::openHIDChannel(DiscoveredDevice device,
+                                                                              HIDInterfaceSelector interface,
+                                                                              std::stop_token) {
+  const auto selected = interface.select(device);
+  if (!selected) throw TransportError::interfaceNotFound(interface);
+  if (statusOf(ConnectionRequirement::inputMonitoring) != PermissionStatus::granted) {
+    throw TransportError::notPermitted(ConnectionRequirement::inputMonitoring);
+  }
+  hidOpens.emplace_back(device.id, *selected);
+  if (hidOpenError) throw *hidOpenError;
+  auto& queue = hidChannels_[device.id];
+  if (queue.empty()) throw TransportError::deviceNotFound();
+  auto channel = std::move(queue.front());
+  queue.pop_front();
+  co_return channel;
+}
+
+Task<std::shared_ptr<ByteStreamChannel>> FakeTransportProvider::openRFCOMMChannel(QString bluetoothAddress,
+                                                                                  QUuid serviceUUID, std::stop_token) {
+  if (statusOf(ConnectionRequirement::bluetooth) != PermissionStatus::granted) {
+    throw TransportError::notPermitted(ConnectionRequirement::bluetooth);
+  }
+  rfcommOpens.emplace_back(bluetoothAddress, serviceUUID);
+  if (rfcommOpenError) throw *rfcommOpenError;
+  auto& queue = streams_[{bluetoothAddress, serviceUUID.toString()}];
+  if (queue.empty()) throw TransportError::deviceNotFound();
+  auto stream = std::move(queue.front());
+  queue.pop_front();
+  co_return stream;
+}
+
+Task<PermissionStatus> FakeTransportProvider::status(ConnectionRequirement requirement, std::stop_token) {
+  co_return statusOf(requirement);
+}
+
+Task<PermissionStatus> FakeTransportProvider::requestAccess(ConnectionRequirement requirement, std::stop_token) {
+  accessRequests.push_back(requirement);
+  if (const auto it = afterRequest.find(requirement); it != afterRequest.end()) statuses[requirement] = it->second;
+  co_return statusOf(requirement);
+}
+
+}  // namespace zor::test
