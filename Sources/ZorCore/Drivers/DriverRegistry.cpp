@@ -1,0 +1,37 @@
+#include "ZorCore/Drivers/DriverRegistry.h"
+
+#include <QtGlobal>
+
+namespace zor {
+
+DriverRegistry::DriverRegistry(std::vector<std::shared_ptr<const PeripheralDriver>> drivers) {
+  for (auto& d : drivers) registerDriver(std::move(d));
+}
+
+void DriverRegistry::registerDriver(std::shared_ptr<const PeripheralDriver> driver) {
+  Q_ASSERT(driver);
+  const QString& id = driver->descriptor().identifier;
+  if (this->driver(id)) {
+    qFatal("Driver identifier registered twice: %s", qUtf8Printable(id));
+  }
+  drivers_.push_back(std::move(driver));
+}
+
+std::shared_ptr<const PeripheralDriver> DriverRegistry::driver(const QString& identifier) const {
+  for (const auto& d : drivers_) {
+    if (d->descriptor().identifier == identifier) return d;
+  }
+  return nullptr;
+}
+
+std::optional<DriverRegistry::Choice> DriverRegistry::bestMatch(const DiscoveredDevice& device) const {
+  std::optional<Choice> best;
+  for (const auto& d : drivers_) {
+    auto m = d->match(device);
+    if (!m) continue;
+    if (!best || m->score > best->match.score) best = Choice{d, std::move(*m)};
+  }
+  return best;
+}
+
+}  // namespace zor

@@ -1,0 +1,62 @@
+// The fake session stands in for real ones in the device-manager tests; these pin the session
+// contract it has to keep.
+
+#include <gtest/gtest.h>
+
+#include "Support/Async.h"
+#include "Support/FakeDriver.h"
+#include "ZorCore/Drivers/DriverError.h"
+
+namespace zor {
+namespace {
+
+using test::await;
+
+TEST(FakeSession, ConnectOffersScriptedHandlesAndDisconnectFinishesEvents) {
+  test::FakeDriver driver(test::FakeDriver::descriptorFor("fake.mouse"));
+  driver.script().offered = {DeviceCapability::dpiConfiguration, DeviceCapability::batteryMonitoring};
+  auto session = driver.makeSession(test::fakeDevice(), nullptr);
+  ASSERT_EQ(driver.sessions().size(), 1u);
+
+  EXPECT_THROW(await(session->refresh({})), DriverError);
+  const auto handles = await(session->connect({}));
+  EXPECT_EQ(handles.available(), (std::set<DeviceCapability>{DeviceCapability::connectionStatus,
+                                                             DeviceCapability::batteryMonitoring,
+                                                             DeviceCapability::dpiConfiguration}));
+  EXPECT_EQ(await(handles.dpi->setDPI(1600, {})).current, 1600);
+  EXPECT_EQ(await(handles.dpi->readDPI({})).current, 1600);
+  try {
+    await(handles.dpi->setDPI(1625, {}));
+    ADD_FAILURE() << "setDPI accepted a value the sensor refuses";
+  } catch (const DriverError& e) {
+    EXPECT_TRUE(e.as<DriverError::ValueOutOfRange>());
+  }
+
+  driver.sessions()[0]->emitEvent(DriverEvent::message("hello"));
+  await(session->disconnect({}));
+  auto events = session->events();
+  EXPECT_EQ(await(events->next({})), DriverEvent::message("hello"));
+  EXPECT_EQ(await(events->next({})), std::nullopt);
+}
+
+TEST(FakeSession, ScriptedFailuresAndHangs) {
+  test::FakeScript script;
+  script.failures["readBattery"] = std::make_exception_ptr(DriverError::timeout("battery"));
+  script.hanging = {"readDPI"};
+  auto session = test::makeFakeSession(std::move(script));
+
+  EXPECT_THROW(await(session->readBattery({})), DriverError);
+
+  std::stop_source stop;
+  test::Started<DPIState> read(session->readDPI(stop.get_token()));
+  test::drainEvents();
+  EXPECT_FALSE(read.done());
+  stop.request_stop();
+  test::drainEvents();
+  ASSERT_TRUE(read.done());
+  EXPECT_THROW(std::rethrow_exception(read.error()), CancellationError);
+  EXPECT_EQ(session->calls(), (QStringList{"readBattery", "readDPI"}));
+}
+
+}  // namespace
+}  // namespace zor
