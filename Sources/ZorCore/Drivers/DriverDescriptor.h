@@ -8,7 +8,8 @@
 #include "ZorCore/Capabilities/DeviceCapability.h"
 #include "ZorCore/Drivers/DeviceModel.h"
 #include "ZorCore/Drivers/DriverMaturity.h"
-#include "ZorCore/Transport/TransportContracts.h"
+#include "ZorCore/Transport/ConnectionRequirement.h"
+#include "ZorCore/Transport/HIDInputReport.h"
 
 namespace zor {
 

@@ -7,7 +7,7 @@
 #include "ZorCore/Drivers/DriverMatch.h"
 #include "ZorCore/Drivers/DriverSession.h"
 #include "ZorCore/Model/DiscoveredDevice.h"
-#include "ZorCore/Transport/TransportContracts.h"
+#include "ZorCore/Transport/TransportProvider.h"
 
 namespace zor {
 
