@@ -55,16 +55,35 @@ FakeSession::FakeSession(DiscoveredDevice device, std::shared_ptr<TransportProvi
 
 Task<void> FakeSession::begin(QString operation, std::stop_token stop) {
   calls_.push_back(operation);
-  if (script_->hanging.contains(operation)) {
-    // Nothing is ever sent: next() returns when the caller stops.
-    auto never = AsyncChannel<int>::create(Buffering::newest(1));
-    co_await never->next(stop);
-    throw CancellationError();
+  if (script_->held.contains(operation)) {
+    auto gate = AsyncChannel<bool>::create(Buffering::newest(1));
+    waiting_.emplace(operation, gate);
+    const auto released = co_await gate->next(stop);
+    // release() already took the entry out; a stop leaves it here.
+    if (!released) {
+      for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+        if (it->second == gate) {
+          waiting_.erase(it);
+          break;
+        }
+      }
+      throw CancellationError();
+    }
   }
   if (auto it = script_->failures.find(operation); it != script_->failures.end()) {
     std::rethrow_exception(it->second);
   }
 }
+
+void FakeSession::release(const QString& operation) {
+  const auto [first, last] = waiting_.equal_range(operation);
+  std::vector<std::shared_ptr<AsyncChannel<bool>>> gates;
+  for (auto it = first; it != last; ++it) gates.push_back(it->second);
+  waiting_.erase(first, last);
+  for (const auto& gate : gates) gate->send(true);
+}
+
+int FakeSession::waiting(const QString& operation) const { return static_cast<int>(waiting_.count(operation)); }
 
 Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
   co_await begin(QStringLiteral("connect"), stop);

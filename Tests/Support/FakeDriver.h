@@ -8,7 +8,7 @@
 //   auto session = driver->makeSession(device, transports);   // driver->sessions() lists it
 //
 // The session behaves like a small device: a write changes the scripted state and returns it as
-// read back. An operation named in `hanging` waits until its caller stops it.
+// read back. An operation named in `held` waits until release(name) or until its caller stops it.
 
 #include <QString>
 #include <QStringList>
@@ -44,8 +44,9 @@ struct FakeScript {
   bool speakToChat = false;
   // Thrown by the named operation ("connect", "readBattery", "setDPI", ...).
   std::map<QString, std::exception_ptr> failures;
-  // Operations that wait until their caller's stop token fires, then throw CancellationError.
-  std::set<QString> hanging;
+  // Operations that wait before doing anything: until FakeSession::release(name) lets them go on,
+  // or until their caller stops them (then CancellationError).
+  std::set<QString> held;
 };
 
 class FakeDriver : public PeripheralDriver {
@@ -121,6 +122,11 @@ class FakeSession final : public DriverSession,
   Task<LightingState> readLighting(std::stop_token stop) override;
   Task<LightingState> setLighting(LightingState state, std::stop_token stop) override;
 
+  // Lets every call of `operation` that is waiting in `held` go on.
+  void release(const QString& operation);
+  // Calls of `operation` now waiting in `held`.
+  int waiting(const QString& operation) const;
+
   // Sends an event as the device would.
   void emitEvent(DriverEvent event) { events_->send(std::move(event)); }
 
@@ -143,6 +149,7 @@ class FakeSession final : public DriverSession,
   bool connected_ = false;
   int disconnects_ = 0;
   QStringList calls_;
+  std::multimap<QString, std::shared_ptr<AsyncChannel<bool>>> waiting_;
 };
 
 // A connected-looking device record for matching and sessions.

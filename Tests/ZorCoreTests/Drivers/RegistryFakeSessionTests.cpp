@@ -39,23 +39,33 @@ TEST(FakeSession, ConnectOffersScriptedHandlesAndDisconnectFinishesEvents) {
   EXPECT_EQ(await(events->next({})), std::nullopt);
 }
 
-TEST(FakeSession, ScriptedFailuresAndHangs) {
+TEST(FakeSession, ScriptedFailuresAndHeldOperations) {
   test::FakeScript script;
   script.failures["readBattery"] = std::make_exception_ptr(DriverError::timeout("battery"));
-  script.hanging = {"readDPI"};
+  script.held = {"readDPI"};
   auto session = test::makeFakeSession(std::move(script));
 
   EXPECT_THROW(await(session->readBattery({})), DriverError);
 
   std::stop_source stop;
-  test::Started<DPIState> read(session->readDPI(stop.get_token()));
+  test::Started<DPIState> stopped(session->readDPI(stop.get_token()));
+  test::Started<DPIState> released(session->readDPI({}));
   test::drainEvents();
-  EXPECT_FALSE(read.done());
+  EXPECT_FALSE(stopped.done());
+  EXPECT_EQ(session->waiting("readDPI"), 2);
+
   stop.request_stop();
   test::drainEvents();
-  ASSERT_TRUE(read.done());
-  EXPECT_THROW(std::rethrow_exception(read.error()), CancellationError);
-  EXPECT_EQ(session->calls(), (QStringList{"readBattery", "readDPI"}));
+  ASSERT_TRUE(stopped.done());
+  EXPECT_THROW(std::rethrow_exception(stopped.error()), CancellationError);
+  EXPECT_FALSE(released.done());
+  EXPECT_EQ(session->waiting("readDPI"), 1);
+
+  session->release("readDPI");
+  test::drainEvents();
+  ASSERT_TRUE(released.done());
+  EXPECT_FALSE(released.error());
+  EXPECT_EQ(session->calls(), (QStringList{"readBattery", "readDPI", "readDPI"}));
 }
 
 }  // namespace
