@@ -1,6 +1,8 @@
 #include "ZorCore/Discovery/VendorDirectory.h"
 
 #include <QFile>
+
+#include "ZorCore/Model/DiscoveredDevice.h"
 #include <mutex>
 #include <utility>
 
@@ -153,3 +155,18 @@ std::optional<QString> productName(std::uint16_t vendorID, std::uint16_t product
 }
 
 }  // namespace zor::VendorDirectory
+
+namespace zor {
+
+std::optional<QString> vendorDisplayName(const DiscoveredDevice& device) {
+  if (device.manufacturer && !device.manufacturer->isEmpty()) return device.manufacturer;
+  if (device.vendorID) return VendorDirectory::vendorName(*device.vendorID);
+  return std::nullopt;
+}
+
+std::optional<QString> databaseProductName(const DiscoveredDevice& device) {
+  if (!device.vendorID || !device.productID) return std::nullopt;
+  return VendorDirectory::productName(*device.vendorID, *device.productID);
+}
+
+}  // namespace zor

@@ -8,6 +8,8 @@
 
 namespace zor {
 
+struct DiscoveredDevice;
+
 // Names for USB vendor and product IDs: a built-in table of vendor names first, then the
 // public USB ID list ("usb.ids") that the shell loads once at launch. Process-wide; lookups
 // may come from any thread.
@@ -32,4 +34,10 @@ std::optional<QString> vendorName(std::uint16_t vendorID);
 std::optional<QString> productName(std::uint16_t vendorID, std::uint16_t productID);
 
 }  // namespace VendorDirectory
+
+// The record's manufacturer when it has a non-empty one, else the directory's vendor name.
+std::optional<QString> vendorDisplayName(const DiscoveredDevice& device);
+// The USB ID list's name for the record's vendor and product.
+std::optional<QString> databaseProductName(const DiscoveredDevice& device);
+
 }  // namespace zor

@@ -1,6 +1,8 @@
 #include "ZorCore/Discovery/VendorDirectory.h"
 
 #include <QTemporaryFile>
+
+#include "ZorCore/Model/DiscoveredDevice.h"
 #include <gtest/gtest.h>
 
 namespace zor {
@@ -82,6 +84,27 @@ TEST(VendorDirectory, LoadsTheBundledList) {
   EXPECT_GT(VendorDirectory::loadUSBIDs(realList), 2000);
   EXPECT_EQ(VendorDirectory::vendorName(0x1D6B), QStringLiteral("Linux Foundation"));
   EXPECT_EQ(VendorDirectory::productName(0x1D6B, 0x0002), QStringLiteral("2.0 root hub"));
+}
+
+TEST(VendorDirectory, NamesOfADiscoveredDevice) {
+  ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), 6);
+  struct Case {
+    std::optional<QString> manufacturer;
+    std::optional<std::uint16_t> vendorID, productID;
+    std::optional<QString> vendorName, productName;
+  };
+  const Case cases[] = {
+      {std::nullopt, 0x1234, 0xABCD, "Acme", "Widget"},
+      {"", 0x046D, 0xC52B, "Logitech", "Receiver"},  // an empty manufacturer falls back
+      {"Contoso", 0x046D, std::nullopt, "Contoso", std::nullopt},
+      {std::nullopt, 0x4242, 0x0001, std::nullopt, std::nullopt},
+      {std::nullopt, std::nullopt, 0xABCD, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    DiscoveredDevice device{.manufacturer = c.manufacturer, .vendorID = c.vendorID, .productID = c.productID};
+    EXPECT_EQ(vendorDisplayName(device), c.vendorName);
+    EXPECT_EQ(databaseProductName(device), c.productName);
+  }
 }
 
 }  // namespace
