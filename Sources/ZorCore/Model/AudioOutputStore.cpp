@@ -58,8 +58,8 @@ std::optional<AudioOutputDevice> AudioOutputStore::analogHeadphones() const {
   return firstWhere(outputs_, [](const AudioOutputDevice& d) { return d.isHeadphoneJack; });
 }
 
-std::optional<AudioOutputDevice> AudioOutputStore::output(const QString& bluetoothAddress) const {
-  const QString wanted = bluetoothAddress.toUpper();
+std::optional<AudioOutputDevice> AudioOutputStore::outputForBluetoothAddress(const QString& address) const {
+  const QString wanted = address.toUpper();
   return firstWhere(outputs_, [&](const AudioOutputDevice& d) { return d.bluetoothAddress == wanted; });
 }
 

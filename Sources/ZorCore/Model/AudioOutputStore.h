@@ -32,7 +32,7 @@ class AudioOutputStore final : public QObject {
   std::optional<AudioOutputDevice> defaultOutput() const;
   std::optional<AudioOutputDevice> analogHeadphones() const;
   // Compares with the address upper-cased; outputs without an address never match.
-  std::optional<AudioOutputDevice> output(const QString& bluetoothAddress) const;
+  std::optional<AudioOutputDevice> outputForBluetoothAddress(const QString& address) const;
 
  signals:
   void changed();

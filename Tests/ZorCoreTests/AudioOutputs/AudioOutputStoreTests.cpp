@@ -95,9 +95,9 @@ TEST(AudioOutputStore, Lookups) {
 
   EXPECT_EQ(store.defaultOutput()->id, QStringLiteral("first"));
   EXPECT_EQ(store.analogHeadphones(), jack);
-  EXPECT_EQ(store.output(QStringLiteral("ac:80:0a:12:34:56")), headset);
-  EXPECT_EQ(store.output(QStringLiteral("AC:80:0A:12:34:57")), std::nullopt);
-  EXPECT_EQ(store.output(QString()), std::nullopt);  // outputs without an address never match
+  EXPECT_EQ(store.outputForBluetoothAddress(QStringLiteral("ac:80:0a:12:34:56")), headset);
+  EXPECT_EQ(store.outputForBluetoothAddress(QStringLiteral("AC:80:0A:12:34:57")), std::nullopt);
+  EXPECT_EQ(store.outputForBluetoothAddress(QString()), std::nullopt);  // outputs without an address never match
 
   store.setOutputs({});
   EXPECT_EQ(store.defaultOutput(), std::nullopt);
