@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimeZone>
+#include <cmath>
+
+#include "ZorCore/Support/Defaults.h"
+#include "ZorCore/Support/PropertyList.h"
+
+namespace zor {
+namespace {
+
+using Dict = PropertyListValue::Dictionary;
+using List = PropertyListValue::List;
+
+QByteArray plist(const char* body) {
+  return QByteArray(
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+             "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">") +
+         body + "</plist>";
+}
+
+QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
+
+TEST(PropertyList, EveryKindSurvivesXml) {
+  const PropertyListValue value(Dict{
+      {"text", "h&<é \"q\""},
+      {"empty", QString()},
+      {"integer", std::int64_t{-9223372036854775807LL - 1}},
+      {"big", std::int64_t{9223372036854775807LL}},
+      {"real", 0.1},
+      {"tiny", 1e-300},
+      {"yes", true},
+      {"no", false},
+      {"bytes", QByteArray("\x00\xff{}", 4)},
+      {"noBytes", QByteArray()},
+      {"date", utc("2024-02-29T23:59:58Z")},
+      {"list", List{1, "two", List{}, Dict{}}},
+      {"nested", Dict{{"a", Dict{{"b", List{false}}}}}},
+  });
+  const auto back = PropertyListValue::fromXml(value.toXml());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, value);
+}
+
+TEST(PropertyList, DatesKeepWholeSecondsOnly) {
+  const QDateTime fractional = utc("2025-06-01T12:00:07.900Z");
+  const auto back = PropertyListValue::fromXml(PropertyListValue(List{fractional}).toXml());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->list()->at(0).date(), utc("2025-06-01T12:00:07Z"));
+  EXPECT_TRUE(PropertyListValue(List{fractional}).toXml().contains("<date>2025-06-01T12:00:07Z</date>"));
+  // Before the 2001 epoch a fraction still rounds down.
+  const auto early = PropertyListValue::fromXml(PropertyListValue(utc("1999-12-31T23:59:59.500Z")).toXml());
+  ASSERT_TRUE(early);
+  EXPECT_EQ(early->date(), utc("1999-12-31T23:59:59Z"));
+}
+
+TEST(PropertyList, DateOutsideTheFormatsRangeIsAnError) {
+  EXPECT_THROW(PropertyListValue(utc("2200-01-01T00:00:00Z")).toXml(), PropertyListError);
+  EXPECT_THROW(PropertyListValue(QDateTime()).toXml(), PropertyListError);
+}
+
+TEST(PropertyList, SpecialRealsRoundTrip) {
+  const auto back = PropertyListValue::fromXml(
+      PropertyListValue(List{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::nan("")})
+          .toXml());
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->list()->at(0).real(), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(back->list()->at(1).real(), -std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(std::isnan(*back->list()->at(2).real()));
+}
+
+TEST(PropertyList, ReadsTheKindsAsWritten) {
+  const auto value = PropertyListValue::fromXml(plist(
+      "<dict><key>s</key><string>30</string><key>i</key><integer> 30 </integer>"
+      "<key>r</key><real>2.5</real><key>t</key><true/><key>d</key><data>\n  AAEC\n  </data>"
+      "<!-- a comment --><key>when</key><date>2001-01-01T00:00:00Z</date></dict>"));
+  ASSERT_TRUE(value);
+  const Dict& dict = *value->dictionary();
+  EXPECT_EQ(*dict.at("s").text(), "30");
+  EXPECT_FALSE(dict.at("s").integer());
+  EXPECT_EQ(dict.at("i").integer(), 30);
+  EXPECT_EQ(dict.at("r").real(), 2.5);
+  EXPECT_EQ(dict.at("t").boolean(), true);
+  EXPECT_EQ(*dict.at("d").bytes(), QByteArray("\x00\x01\x02", 3));
+  EXPECT_EQ(dict.at("when").date(), utc("2001-01-01T00:00:00Z"));
+}
+
+TEST(PropertyList, RejectsWhatIsNoWellFormedPropertyList) {
+  const QByteArray cases[] = {
+      "",
+      "garbage",
+      "{\"format\": \"json\"}",
+      "bplist00",
+      plist("<dict><key>a</key></dict>"),                        // key without value
+      plist("<dict><string>a</string><true/></dict>"),           // value without key
+      plist("<dict><key>a</key><string>x</string>"),             // unclosed
+      plist("<array><integer>x</integer></array>"),              // integer that does not parse
+      plist("<array><integer>1.5</integer></array>"),
+      plist("<array><integer>99999999999999999999</integer></array>"),
+      plist("<array><real>fast</real></array>"),
+      plist("<array><date>nonsense</date></array>"),
+      plist("<array><date>1900-01-01T00:00:00Z</date></array>"),  // beyond what the reader holds
+      plist("<array><data>!!!</data></array>"),
+      plist("<array><uid>1</uid></array>"),                       // unknown element
+      plist("<array>stray text</array>"),
+      plist("<string>a</string><string>b</string>"),              // two roots
+      plist(""),                                                   // no root
+      plist("<true>yes</true>"),
+      plist("<string>a<b/></string>"),
+      "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x \"boom\">]><plist><string>&x;</string></plist>",
+      "<?xml version=\"1.0\"?><plist><string>&undeclared;</string></plist>",
+  };
+  for (const QByteArray& xml : cases) {
+    EXPECT_FALSE(PropertyListValue::fromXml(xml)) << xml.toStdString();
+  }
+}
+
+TEST(PropertyList, RejectsNestingBeyondTheLimit) {
+  QByteArray deep;
+  for (int i = 0; i < 5000; ++i) deep += "<array>";
+  for (int i = 0; i < 5000; ++i) deep += "</array>";
+  EXPECT_FALSE(PropertyListValue::fromXml(plist(deep.constData())));
+
+  QByteArray fine;
+  for (int i = 0; i < 100; ++i) fine += "<array>";
+  for (int i = 0; i < 100; ++i) fine += "</array>";
+  EXPECT_TRUE(PropertyListValue::fromXml(plist(fine.constData())));
+}
+
+TEST(PropertyList, LongListReadsInLinearTime) {
+  // Indexing libplist arrays is linear; a quadratic reader would take minutes here.
+  QByteArray body = "<array>";
+  for (int i = 0; i < 60000; ++i) body += "<true/>";
+  body += "</array>";
+  const auto value = PropertyListValue::fromXml(plist(body.constData()));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->list()->size(), 60000u);
+}
+
+// --- Defaults ---
+
+TEST(Defaults, TypedReadsGiveNothingForAnotherType) {
+  InMemoryDefaults defaults(Dict{{"t", "30"}, {"i", 30}, {"b", QByteArray("x")}, {"d", Dict{{"k", "v"}}}});
+  EXPECT_EQ(defaults.string("t"), "30");
+  EXPECT_FALSE(defaults.string("i"));
+  EXPECT_EQ(defaults.data("b"), QByteArray("x"));
+  EXPECT_FALSE(defaults.data("t"));
+  EXPECT_TRUE(defaults.dictionary("d"));
+  EXPECT_FALSE(defaults.dictionary("t"));
+  EXPECT_FALSE(defaults.string("absent"));
+}
+
+TEST(Defaults, BoolReadingOfAnyType) {
+  struct Case {
+    std::optional<PropertyListValue> stored;
+    bool expected;
+  };
+  const Case cases[] = {
+      {std::nullopt, false}, {true, true},       {false, false},   {1, true},  {0, false},
+      {0.5, true},           {"YES", true},      {"true", true},   {"no", false},
+      {"7", true},           {"0", false},       {QByteArray("1"), false},
+  };
+  for (const Case& c : cases) {
+    InMemoryDefaults defaults;
+    defaults.setOptionalObject("k", c.stored);
+    EXPECT_EQ(defaults.boolValue("k"), c.expected);
+  }
+}
+
+TEST(FileDefaults, ValuesSurviveANewInstance) {
+  QTemporaryDir dir;
+  {
+    FileDefaults defaults("app.zorvane.test", dir.path());
+    defaults.setObject("text", "30");
+    defaults.setInteger("integer", 30);
+    defaults.setBool("flag", false);
+    defaults.setObject("data", QByteArray("{}"));
+    defaults.setObject("gone", "x");
+    defaults.removeObject("gone");
+  }
+  FileDefaults again("app.zorvane.test", dir.path());
+  EXPECT_EQ(again.filePath(), dir.filePath("app.zorvane.test.plist"));
+  EXPECT_EQ(again.dictionaryRepresentation(),
+            (Dict{{"text", "30"}, {"integer", 30}, {"flag", false}, {"data", QByteArray("{}")}}));
+  // The text stays text: an integer key holding "30" is not an integer.
+  EXPECT_FALSE(again.object("text")->integer());
+}
+
+TEST(FileDefaults, CreatesItsFolderAndSuitesStaySeparate) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("nested/Zorvane");
+  FileDefaults a("one", folder);
+  FileDefaults b("two", folder);
+  a.setObject("k", "a");
+  EXPECT_TRUE(QFile::exists(folder + "/one.plist"));
+  EXPECT_FALSE(b.object("k"));
+}
+
+TEST(FileDefaults, DamagedFileReadsEmptyAndUnwritableValueIsRefused) {
+  QTemporaryDir dir;
+  {
+    QFile file(dir.filePath("s.plist"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<plist><dict><key>a</key>");
+  }
+  FileDefaults defaults("s", dir.path());
+  EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+
+  defaults.setObject("kept", "yes");
+  defaults.setObject("far", utc("2300-01-01T00:00:00Z"));  // no XML form
+  EXPECT_FALSE(defaults.object("far"));
+  defaults.setObject("later", "also");
+  EXPECT_EQ(FileDefaults("s", dir.path()).dictionaryRepresentation(), (Dict{{"kept", "yes"}, {"later", "also"}}));
+}
+
+TEST(FileDefaults, SuiteNameMustBeAFileName) {
+  QTemporaryDir dir;
+  for (const char* name : {"", ".", "..", "../escape", "a/b"}) {
+    EXPECT_THROW(FileDefaults(QString::fromLatin1(name), dir.path()), std::invalid_argument) << name;
+  }
+}
+
+TEST(FileDefaults, DefaultFolderFollowsXdgConfigHome) {
+  QTemporaryDir dir;
+  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+  EXPECT_EQ(FileDefaults::defaultDirectory(), dir.path() + "/Zorvane");
+  if (old.isNull()) {
+    qunsetenv("XDG_CONFIG_HOME");
+  } else {
+    qputenv("XDG_CONFIG_HOME", old);
+  }
+}
+
+}  // namespace
+}  // namespace zor
