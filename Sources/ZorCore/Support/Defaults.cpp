@@ -3,16 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <stdexcept>
 
+#include "ZorCore/Support/Log.h"
+
 namespace zor {
 
 namespace {
-Q_LOGGING_CATEGORY(defaultsLog, "app.zorvane.app")
-
 // Our own file; the cap only keeps a damaged or foreign file from being read whole into memory.
 constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 }  // namespace
@@ -101,14 +100,14 @@ FileDefaults::FileDefaults(const QString& suite, const QString& directory) {
   QFile file(path_);
   if (!file.exists()) return;
   if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
-    qCWarning(defaultsLog, "Could not read the defaults file %s", qUtf8Printable(path_));
+    qCWarning(Log::app, "Could not read the defaults file %s", qUtf8Printable(Log::priv(path_)));
     return;
   }
   const auto root = PropertyListValue::fromXml(file.readAll());
   if (root && root->dictionary()) {
     values_ = *root->dictionary();
   } else {
-    qCWarning(defaultsLog, "The defaults file %s is no property list; starting empty", qUtf8Printable(path_));
+    qCWarning(Log::app, "The defaults file %s is no property list; starting empty", qUtf8Printable(Log::priv(path_)));
   }
 }
 
@@ -124,7 +123,7 @@ void FileDefaults::setObject(const QString& key, const PropertyListValue& value)
   try {
     (void)value.toXml();
   } catch (const PropertyListError& error) {
-    qCWarning(defaultsLog, "Could not store %s: %s", qUtf8Printable(key), qUtf8Printable(error.message()));
+    qCWarning(Log::app, "Could not store %s: %s", qUtf8Printable(key), qUtf8Printable(error.message()));
     return;
   }
   std::lock_guard lock(mutex_);
@@ -148,13 +147,13 @@ void FileDefaults::save() {
   try {
     xml = PropertyListValue(values_).toXml();
   } catch (const PropertyListError& error) {
-    qCWarning(defaultsLog, "Could not encode the defaults: %s", qUtf8Printable(error.message()));
+    qCWarning(Log::app, "Could not encode the defaults: %s", qUtf8Printable(error.message()));
     return;
   }
   QDir().mkpath(QFileInfo(path_).absolutePath());
   QSaveFile file(path_);
   if (!file.open(QIODevice::WriteOnly) || file.write(xml) != xml.size() || !file.commit()) {
-    qCWarning(defaultsLog, "Could not write the defaults file %s: %s", qUtf8Printable(path_),
+    qCWarning(Log::app, "Could not write the defaults file %s: %s", qUtf8Printable(Log::priv(path_)),
               qUtf8Printable(file.errorString()));
   }
 }
