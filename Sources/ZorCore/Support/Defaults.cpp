@@ -105,17 +105,10 @@ FileDefaults::FileDefaults(const QString& suite, const QString& directory) {
   }
   const auto root = PropertyListValue::fromXml(file.readAll());
   if (root && root->dictionary()) {
-    values_ = *root->dictionary();
+    for (const auto& [key, value] : *root->dictionary()) InMemoryDefaults::setObject(key, value);
   } else {
     qCWarning(Log::app, "The defaults file %s is no property list; starting empty", qUtf8Printable(Log::priv(path_)));
   }
-}
-
-std::optional<PropertyListValue> FileDefaults::object(const QString& key) const {
-  std::lock_guard lock(mutex_);
-  auto it = values_.find(key);
-  if (it == values_.end()) return std::nullopt;
-  return it->second;
 }
 
 void FileDefaults::setObject(const QString& key, const PropertyListValue& value) {
@@ -126,26 +119,22 @@ void FileDefaults::setObject(const QString& key, const PropertyListValue& value)
     qCWarning(Log::app, "Could not store %s: %s", qUtf8Printable(key), qUtf8Printable(error.message()));
     return;
   }
-  std::lock_guard lock(mutex_);
-  values_.insert_or_assign(key, value);
+  std::lock_guard lock(writeMutex_);
+  InMemoryDefaults::setObject(key, value);
   save();
 }
 
 void FileDefaults::removeObject(const QString& key) {
-  std::lock_guard lock(mutex_);
-  if (values_.erase(key) == 0) return;
+  std::lock_guard lock(writeMutex_);
+  if (!object(key)) return;
+  InMemoryDefaults::removeObject(key);
   save();
-}
-
-PropertyListValue::Dictionary FileDefaults::dictionaryRepresentation() const {
-  std::lock_guard lock(mutex_);
-  return values_;
 }
 
 void FileDefaults::save() {
   QByteArray xml;
   try {
-    xml = PropertyListValue(values_).toXml();
+    xml = PropertyListValue(dictionaryRepresentation()).toXml();
   } catch (const PropertyListError& error) {
     qCWarning(Log::app, "Could not encode the defaults: %s", qUtf8Printable(error.message()));
     return;

@@ -54,7 +54,7 @@ class InMemoryDefaults : public Defaults {
 
 // One suite of defaults kept as an XML property list, `<directory>/<suite>.plist`. The file is read
 // once at creation and rewritten whole and atomically on every change.
-class FileDefaults : public Defaults {
+class FileDefaults : public InMemoryDefaults {
  public:
   // The suite of the application's own standard defaults.
   static constexpr const char* standardSuite = "app.zorvane";
@@ -68,17 +68,15 @@ class FileDefaults : public Defaults {
 
   QString filePath() const { return path_; }
 
-  std::optional<PropertyListValue> object(const QString& key) const override;
   void setObject(const QString& key, const PropertyListValue& value) override;
   void removeObject(const QString& key) override;
-  PropertyListValue::Dictionary dictionaryRepresentation() const override;
 
  private:
-  void save();  // with mutex_ held
+  void save();  // with writeMutex_ held
 
   QString path_;
-  mutable std::mutex mutex_;
-  PropertyListValue::Dictionary values_;
+  // Held across change and save, so the file is written in the order of the changes.
+  std::mutex writeMutex_;
 };
 
 // A store that keeps values read from the defaults and can read them again, so that values written
