@@ -5,16 +5,6 @@
 namespace zor {
 
 namespace {
-// Until the transport contracts carry the requirement's own display names.
-QString requirementName(ConnectionRequirement requirement) {
-  switch (static_cast<int>(requirement)) {
-    case 0: return QCoreApplication::translate("Zorvane", "Input Monitoring");
-    case 1: return QCoreApplication::translate("Zorvane", "Bluetooth");
-    case 2: return QCoreApplication::translate("Zorvane", "Device connected to this Mac");
-  }
-  return {};
-}
-
 template <class... Fs>
 struct Overloaded : Fs... {
   using Fs::operator()...;
@@ -27,7 +17,7 @@ QString DriverStatus::displayName() const {
           [](const NoDriver&) { return QCoreApplication::translate("Zorvane", "No driver"); },
           [](const Idle&) { return QCoreApplication::translate("Zorvane", "Inactive"); },
           [](const WaitingForPermission& c) {
-            return QCoreApplication::translate("Zorvane", "Needs %1").arg(requirementName(c.requirement));
+            return QCoreApplication::translate("Zorvane", "Needs %1").arg(zor::displayName(c.requirement));
           },
           [](const Connecting&) { return QCoreApplication::translate("Zorvane", "Connecting\u2026"); },
           [](const Ready&) { return QCoreApplication::translate("Zorvane", "Ready"); },

@@ -6,10 +6,9 @@
 #include <functional>
 #include <variant>
 
-namespace zor {
+#include "ZorCore/Transport/ConnectionRequirement.h"
 
-// Defined with the transport contracts; an opaque declaration is enough to carry it by value.
-enum class ConnectionRequirement;
+namespace zor {
 
 // The connection status of a managed device. A plain value: crosses threads freely.
 class DriverStatus {

@@ -7,9 +7,9 @@
 namespace zor {
 namespace {
 
-const auto inputMonitoring = static_cast<ConnectionRequirement>(0);
-const auto bluetooth = static_cast<ConnectionRequirement>(1);
-const auto deviceConnected = static_cast<ConnectionRequirement>(2);
+constexpr auto inputMonitoring = ConnectionRequirement::inputMonitoring;
+constexpr auto bluetooth = ConnectionRequirement::bluetooth;
+constexpr auto deviceConnected = ConnectionRequirement::deviceConnected;
 
 TEST(DriverStatusTest, DisplayNames) {
   const std::pair<DriverStatus, QString> cases[] = {
