@@ -26,18 +26,6 @@ std::optional<DataType> dataTypeFromRaw(std::uint8_t raw) {
   return std::nullopt;
 }
 
-QString toString(DecodeError e) {
-  switch (e) {
-    case DecodeError::badChecksum:
-      return QStringLiteral("badChecksum");
-    case DecodeError::badLength:
-      return QStringLiteral("badLength");
-    case DecodeError::truncated:
-      return QStringLiteral("truncated");
-  }
-  return {};
-}
-
 std::uint8_t checksum(const Bytes& bytes) { return sumOf(bytes.data(), bytes.size()); }
 
 Bytes escape(const Bytes& bytes) {

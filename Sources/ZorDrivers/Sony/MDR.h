@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/EnumTable.h"
 
 // The MDR v2 frame layer: markers, frame encoding with checksum and escaping, body decoding
 // and the stream decoder that cuts an RFCOMM byte stream into frames.
@@ -46,9 +47,6 @@ struct Frame {
 
 enum class DecodeError { badChecksum, badLength, truncated };
 
-// The case name, as written in log lines.
-QString toString(DecodeError e);
-
 using DecodeResult = std::variant<Frame, DecodeError>;
 
 std::uint8_t checksum(const Bytes& bytes);
@@ -75,3 +73,16 @@ struct StreamDecoder {
 };
 
 }  // namespace zor::MDR
+
+namespace zor {
+// rawValue(e) is the case name, as written in log lines.
+template <>
+struct EnumTable<MDR::DecodeError> {
+  static constexpr const char* typeName = "MDR.DecodeError";
+  static constexpr EnumCase<MDR::DecodeError> cases[] = {
+      {MDR::DecodeError::badChecksum, "badChecksum"},
+      {MDR::DecodeError::badLength, "badLength"},
+      {MDR::DecodeError::truncated, "truncated"},
+  };
+};
+}  // namespace zor

@@ -6,9 +6,10 @@ namespace zor::SonyV2 {
 
 namespace {
 
-bool inEqualizerRange(int v) { return v >= equalizerValueMin && v <= equalizerValueMax; }
+bool inEqualizerRange(int v) { return equalizerValueRange.contains(v); }
 
-std::uint8_t equalizerByte(int v) { return static_cast<std::uint8_t>(v - equalizerValueMin); }
+// Equalizer values travel offset by 10: -10...10 as 0...20.
+std::uint8_t equalizerByte(int v) { return static_cast<std::uint8_t>(v + 10); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/ClosedRange.h"
 
 // The Sony MDR v2 command set: the payloads carried in dataMDR frames and the decoding of
 // the headphones' replies and notifications. A payload's first byte names the message:
@@ -38,10 +39,8 @@ inline constexpr std::array<NoiseControlLayout, 3> noiseControlLayouts = {{
 }  // namespace Function
 
 inline constexpr std::uint8_t customPresetID = 0xA0;
-inline constexpr int ambientLevelMin = 0;
-inline constexpr int ambientLevelMax = 20;
-inline constexpr int equalizerValueMin = -10;
-inline constexpr int equalizerValueMax = 10;
+inline constexpr ClosedRange<int> ambientLevelRange{0, 20};
+inline constexpr ClosedRange<int> equalizerValueRange{-10, 10};
 
 inline const std::array<QString, 5> equalizerBandLabels = {
     QStringLiteral("400 Hz"), QStringLiteral("1 kHz"), QStringLiteral("2.5 kHz"), QStringLiteral("6.3 kHz"),

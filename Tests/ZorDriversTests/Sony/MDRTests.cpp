@@ -7,7 +7,7 @@ namespace zor::MDR {
 void PrintTo(const Frame& f, std::ostream* os) {
   *os << "Frame(" << int(f.dataType) << ", " << int(f.sequence) << ", " << hexString(f.payload).toStdString() << ")";
 }
-void PrintTo(DecodeError e, std::ostream* os) { *os << toString(e).toStdString(); }
+void PrintTo(DecodeError e, std::ostream* os) { *os << zor::rawValue(e).toStdString(); }
 }  // namespace zor::MDR
 
 namespace zor {
@@ -93,8 +93,8 @@ TEST(MDRFrame, RejectsShortOrLyingBodies) {
     SCOPED_TRACE(body);
     EXPECT_EQ(MDR::decodeBody(hx(body)), DecodeResult(error));
   }
-  EXPECT_EQ(MDR::toString(DecodeError::badChecksum), QStringLiteral("badChecksum"));
-  EXPECT_EQ(MDR::toString(DecodeError::truncated), QStringLiteral("truncated"));
+  EXPECT_EQ(rawValue(DecodeError::badChecksum), QStringLiteral("badChecksum"));
+  EXPECT_EQ(rawValue(DecodeError::truncated), QStringLiteral("truncated"));
 }
 
 TEST(MDRStreamDecoder, CutsTheStreamIntoFrames) {
