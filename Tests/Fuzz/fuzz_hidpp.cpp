@@ -14,6 +14,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes& p = response->payload;
   if (p.size() != size - 4) std::abort();
 
+  const QString driver = QStringLiteral("fuzz");
+  for (const auto& reading :
+       {HIDPP::decodeBatteryStatus(p, driver), HIDPP::decodeUnifiedBattery(p, true, driver),
+        HIDPP::decodeUnifiedBattery(p, false, driver)})
+    if (reading && reading->percent && (*reading->percent < 0 || *reading->percent > 100)) std::abort();
+  if (const auto dpi = HIDPP::decodeDPIList(p)) {
+    if (const auto* range = dpi->as<DPISupport::Range>();
+        range && (range->step <= 0 || range->min >= range->max))
+      std::abort();
+  }
+  (void)HIDPP::decodeFirmwareInfo(p);
   (void)HIDPP::decodeControlInfo(p);
   (void)HIDPP::decodeControlReporting(p);
   if (HIDPP::decodeDivertedControls(p).size() > 4) std::abort();

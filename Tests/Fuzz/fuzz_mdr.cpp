@@ -15,6 +15,16 @@ void decodePayload(const Bytes& p) {
   (void)SonyV2::decodeSupportFunctions(p);
   (void)SonyV2::decodeString(p);
   (void)SonyV2::decodeSpeakToChat(p);
+  (void)SonyV2::decodeBattery(p, QStringLiteral("fuzz"));
+  (void)SonyV2::decodeEqualizer(p);
+  for (const auto& layout : SonyV2::Function::noiseControlLayouts) {
+    const auto decoded = SonyV2::decodeNoiseControl(p, layout);
+    if (!decoded) continue;
+    // What the headphones report can always be sent back to them.
+    if (!SonyV2::encodeNoiseControl(decoded->first, layout, decoded->second.value_or(0))) {
+      if (decoded->first.ambientLevel.value_or(0) <= 20) std::abort();
+    }
+  }
 }
 
 void check(const MDR::DecodeResult& result) {

@@ -47,8 +47,9 @@ constexpr ControlEntry controlTable[] = {
 };
 
 constexpr const char* errorNames[] = {
-    "unknown", "invalid argument", "out of range", "hardware error", "not allowed",
-    "invalid feature index", "invalid function", "busy", "unsupported",
+    "unknown",     "invalid argument",      "out of range",     "hardware error",
+    "not allowed", "invalid feature index", "invalid function", "busy",
+    "unsupported",
 };
 
 constexpr const char* deviceTypeNames[] = {
@@ -57,6 +58,42 @@ constexpr const char* deviceTypeNames[] = {
 
 QString hex(unsigned value, int width) {
   return QString::asprintf("0x%0*X", width, value);
+}
+
+BatteryReading::ChargingState batteryStatusCharging(std::uint8_t state) {
+  using Charging = BatteryReading::ChargingState;
+  switch (state) {
+    case 0:
+      return Charging::discharging;
+    case 1:
+    case 2:
+    case 4:
+      return Charging::charging;
+    case 3:
+      return Charging::full;
+    case 5:
+    case 6:
+      return Charging::error;
+    default:
+      return Charging::unknown;
+  }
+}
+
+BatteryReading::ChargingState unifiedBatteryCharging(std::uint8_t state) {
+  using Charging = BatteryReading::ChargingState;
+  switch (state) {
+    case 0:
+      return Charging::discharging;
+    case 1:
+    case 2:
+      return Charging::charging;
+    case 3:
+      return Charging::full;
+    case 4:
+      return Charging::error;
+    default:
+      return Charging::unknown;
+  }
 }
 
 }  // namespace
@@ -98,7 +135,8 @@ Bytes encodeRegisterRead(bool longRegister, std::uint8_t reg, const Bytes& param
 std::optional<Message> parse(const std::uint8_t* data, std::size_t size) {
   if (size < 4 || (data[0] != shortReportID && data[0] != longReportID)) return std::nullopt;
   if (size >= 6) {
-    if (data[0] == shortReportID && data[2] == error10Marker) return Message::error10(data[1], data[3], data[4], data[5]);
+    if (data[0] == shortReportID && data[2] == error10Marker)
+      return Message::error10(data[1], data[3], data[4], data[5]);
     if (data[2] == error20Marker)
       return Message::error20(data[1], data[3], data[4] >> 4, data[4] & 0x0F, data[5]);
   }
@@ -124,6 +162,94 @@ QString controlName(std::uint16_t controlID) {
   for (const auto& e : controlTable)
     if (e.id == controlID) return QCoreApplication::translate("Zorvane", e.name);
   return QStringLiteral("Control ") + hex(controlID, 4);
+}
+
+std::optional<BatteryReading> decodeBatteryStatus(const Bytes& p, const QString& driverID) {
+  using Level = BatteryReading::CoarseLevel;
+  using Charging = BatteryReading::ChargingState;
+  if (p.size() < 3 || p[0] > 100) return std::nullopt;
+  const int percent = p[0];
+  const Level level = percent <= 5    ? Level::critical
+                      : percent <= 20 ? Level::low
+                      : percent <= 89 ? Level::good
+                                      : Level::full;
+  const Charging charging = batteryStatusCharging(p[2]);
+  // A device that also names its next level only reports in coarse steps.
+  const auto precision =
+      p[1] != 0 ? BatteryReading::Precision::coarseLevel : BatteryReading::Precision::percentage;
+  return BatteryReading(percent, level, charging, BatteryReading::Source::vendorProtocol(driverID), precision,
+                        QDateTime::currentDateTimeUtc());
+}
+
+std::optional<BatteryReading> decodeUnifiedBattery(const Bytes& p, bool reportsPercentage,
+                                                   const QString& driverID) {
+  using Level = BatteryReading::CoarseLevel;
+  using Charging = BatteryReading::ChargingState;
+  if (p.size() < 3) return std::nullopt;
+  std::optional<Level> level;
+  if (p[1] & 0x08)
+    level = Level::full;
+  else if (p[1] & 0x04)
+    level = Level::good;
+  else if (p[1] & 0x02)
+    level = Level::low;
+  else if (p[1] & 0x01)
+    level = Level::critical;
+  const Charging charging = unifiedBatteryCharging(p[2]);
+  return BatteryReading(
+      reportsPercentage ? std::optional<int>(p[0]) : std::nullopt, level, charging,
+      BatteryReading::Source::vendorProtocol(driverID),
+      reportsPercentage ? BatteryReading::Precision::percentage : BatteryReading::Precision::coarseLevel,
+      QDateTime::currentDateTimeUtc());
+}
+
+std::optional<DPISupport> decodeDPIList(const Bytes& p) {
+  std::vector<std::int64_t> values;
+  for (std::size_t offset = 1;; offset += 2) {
+    const auto value = readUInt16BE(p, offset);
+    if (!value || *value == 0) break;
+    values.push_back(*value);
+  }
+  if (values.empty()) return std::nullopt;
+  constexpr int rangeMarker = 0xE000;
+  if (values.size() == 3 && values[1] >= rangeMarker) {
+    const std::int64_t step = values[1] & 0x1FFF;
+    if (step == 0 || values[0] >= values[2]) return std::nullopt;
+    return DPISupport::range(values[0], values[2], step);
+  }
+  // A range marker anywhere else, or several ranges, is a layout this decoder does not take.
+  for (std::int64_t v : values)
+    if (v >= rangeMarker) return std::nullopt;
+  return DPISupport::list(std::move(values));
+}
+
+std::optional<FirmwareComponent> decodeFirmwareInfo(const Bytes& p) {
+  if (p.size() < 8) return std::nullopt;
+  QString kind;
+  switch (p[0] & 0x0F) {
+    case 0:
+      kind = QStringLiteral("Application");
+      break;
+    case 1:
+      kind = QStringLiteral("Bootloader");
+      break;
+    case 2:
+      kind = QStringLiteral("Hardware");
+      break;
+    default:
+      kind = QStringLiteral("Other (%1)").arg(p[0] & 0x0F);
+      break;
+  }
+  QString prefix;
+  for (std::size_t i = 1; i <= 3; ++i)
+    if (p[i] >= 0x20 && p[i] <= 0x7E) prefix += QLatin1Char(static_cast<char>(p[i]));
+  const QString major = QString::asprintf("%02X", p[4]);
+  const QString minor = QString::asprintf("%02X", p[5]);
+  const QString build = QString::asprintf("%04X", unsigned{*readUInt16BE(p, 6)});
+  const QString version = prefix.isEmpty()
+                              ? major + u'.' + minor + u'.' + build
+                              : prefix + u' ' + major + u'.' + minor + QStringLiteral(".B") + build;
+  return FirmwareComponent{kind, version, std::nullopt};
 }
 
 std::optional<ControlInfo> decodeControlInfo(const Bytes& p) {
@@ -158,7 +284,8 @@ std::vector<std::uint16_t> decodeDivertedControls(const Bytes& p) {
 
 std::optional<RawMovement> decodeRawMovement(const Bytes& p) {
   if (p.size() < 4) return std::nullopt;
-  return RawMovement{static_cast<std::int16_t>(*readUInt16BE(p, 0)), static_cast<std::int16_t>(*readUInt16BE(p, 2))};
+  return RawMovement{static_cast<std::int16_t>(*readUInt16BE(p, 0)),
+                     static_cast<std::int16_t>(*readUInt16BE(p, 2))};
 }
 
 }  // namespace zor::HIDPP

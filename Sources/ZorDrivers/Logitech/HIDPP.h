@@ -10,6 +10,9 @@
 #include <variant>
 #include <vector>
 
+#include "ZorCore/Capabilities/DPISupport.h"
+#include "ZorCore/Capabilities/DeviceInformation.h"
+#include "ZorCore/Model/BatteryReading.h"
 #include "ZorCore/Support/Bytes.h"
 
 // The HID++ 1.0 / 2.0 codec: report shapes, request encoding, report parsing, name tables and
@@ -47,13 +50,24 @@ enum class Feature : std::uint16_t {
 };
 
 inline constexpr std::array<Feature, 13> allFeatures = {
-    Feature::root,          Feature::featureSet,        Feature::deviceFirmwareVersion, Feature::deviceNameType,
-    Feature::batteryStatus, Feature::batteryVoltage,    Feature::unifiedBattery,        Feature::changeHost,
-    Feature::reprogControlsV4, Feature::wirelessDeviceStatus, Feature::verticalScrolling, Feature::hiResWheel,
+    Feature::root,
+    Feature::featureSet,
+    Feature::deviceFirmwareVersion,
+    Feature::deviceNameType,
+    Feature::batteryStatus,
+    Feature::batteryVoltage,
+    Feature::unifiedBattery,
+    Feature::changeHost,
+    Feature::reprogControlsV4,
+    Feature::wirelessDeviceStatus,
+    Feature::verticalScrolling,
+    Feature::hiResWheel,
     Feature::adjustableDPI,
 };
 
-constexpr std::uint16_t rawValue(Feature f) { return static_cast<std::uint16_t>(f); }
+constexpr std::uint16_t rawValue(Feature f) {
+  return static_cast<std::uint16_t>(f);
+}
 std::optional<Feature> featureFromRaw(std::uint16_t id);
 QString name(Feature f);
 
@@ -124,7 +138,8 @@ class Message {
                          std::uint8_t softwareID, std::uint8_t code) {
     return Message(Error20{deviceIndex, featureIndex, function, softwareID, code});
   }
-  static Message error10(std::uint8_t deviceIndex, std::uint8_t subID, std::uint8_t address, std::uint8_t code) {
+  static Message error10(std::uint8_t deviceIndex, std::uint8_t subID, std::uint8_t address,
+                         std::uint8_t code) {
     return Message(Error10{deviceIndex, subID, address, code});
   }
 
@@ -142,13 +157,26 @@ class Message {
 
 // Reads a report (report id first) into a reply or an error; none when it is no HID++ report.
 std::optional<Message> parse(const std::uint8_t* data, std::size_t size);
-inline std::optional<Message> parse(const Bytes& report) { return parse(report.data(), report.size()); }
+inline std::optional<Message> parse(const Bytes& report) {
+  return parse(report.data(), report.size());
+}
 
 QString errorName(std::uint8_t code);
 QString featureName(std::uint16_t featureID);
 QString deviceTypeName(std::uint8_t type);
 // Localised for the known controls, "Control 0x%04X" otherwise.
 QString controlName(std::uint16_t controlID);
+
+// Battery status of feature 0x1000 (function 0).
+std::optional<BatteryReading> decodeBatteryStatus(const Bytes& payload, const QString& driverID);
+// Battery status of feature 0x1004 (function 1); the percent byte counts only when the device
+// says it reports one.
+std::optional<BatteryReading> decodeUnifiedBattery(const Bytes& payload, bool reportsPercentage,
+                                                   const QString& driverID);
+// The sensor's DPI list of feature 0x2201 (function 1): plain values, or one min/step/max range.
+std::optional<DPISupport> decodeDPIList(const Bytes& payload);
+// One firmware entity of feature 0x0003 (function 1).
+std::optional<FirmwareComponent> decodeFirmwareInfo(const Bytes& payload);
 
 // One entry of the programmable-control table (feature 0x1B04, function 1).
 struct ControlInfo {

@@ -7,7 +7,7 @@ namespace zor::MDR {
 
 namespace {
 
-constexpr std::size_t headerLength = 6;  // data type, sequence, 32-bit length
+constexpr std::size_t headerLength = 6;             // data type, sequence, 32-bit length
 constexpr std::size_t overhead = headerLength + 1;  // plus the checksum
 
 std::uint8_t sumOf(const std::uint8_t* data, std::size_t size) {
@@ -16,7 +16,9 @@ std::uint8_t sumOf(const std::uint8_t* data, std::size_t size) {
   return sum;
 }
 
-bool needsEscape(std::uint8_t b) { return b == startMarker || b == endMarker || b == escapeMarker; }
+bool needsEscape(std::uint8_t b) {
+  return b == startMarker || b == endMarker || b == escapeMarker;
+}
 
 }  // namespace
 
@@ -26,7 +28,9 @@ std::optional<DataType> dataTypeFromRaw(std::uint8_t raw) {
   return std::nullopt;
 }
 
-std::uint8_t checksum(const Bytes& bytes) { return sumOf(bytes.data(), bytes.size()); }
+std::uint8_t checksum(const Bytes& bytes) {
+  return sumOf(bytes.data(), bytes.size());
+}
 
 Bytes escape(const Bytes& bytes) {
   Bytes out;

@@ -20,7 +20,8 @@ inline constexpr std::uint8_t endMarker = 0x3C;
 inline constexpr std::uint8_t escapeMarker = 0x3D;
 
 // RFCOMM service class of MDR protocol version 2.
-inline constexpr QUuid serviceUUIDv2{0x956C7B26, 0xD49A, 0x4BA8, 0xB0, 0x3F, 0xB1, 0x7D, 0x39, 0x3C, 0xB6, 0xE2};
+inline constexpr QUuid serviceUUIDv2{0x956C7B26, 0xD49A, 0x4BA8, 0xB0, 0x3F, 0xB1,
+                                     0x7D,       0x39,   0x3C,   0xB6, 0xE2};
 
 enum class DataType : std::uint8_t {
   data = 0x00,
@@ -29,7 +30,9 @@ enum class DataType : std::uint8_t {
   dataMDRNo2 = 0x0E,
 };
 
-constexpr std::uint8_t rawValue(DataType t) { return static_cast<std::uint8_t>(t); }
+constexpr std::uint8_t rawValue(DataType t) {
+  return static_cast<std::uint8_t>(t);
+}
 std::optional<DataType> dataTypeFromRaw(std::uint8_t raw);
 
 struct Frame {

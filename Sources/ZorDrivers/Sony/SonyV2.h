@@ -7,6 +7,9 @@
 #include <set>
 #include <vector>
 
+#include "ZorCore/Capabilities/Equalizer.h"
+#include "ZorCore/Capabilities/NoiseControl.h"
+#include "ZorCore/Model/BatteryReading.h"
 #include "ZorCore/Support/Bytes.h"
 #include "ZorCore/Support/ClosedRange.h"
 
@@ -39,13 +42,16 @@ inline constexpr std::array<NoiseControlLayout, 3> noiseControlLayouts = {{
 }  // namespace Function
 
 inline constexpr std::uint8_t customPresetID = 0xA0;
-inline constexpr ClosedRange<int> ambientLevelRange{0, 20};
-inline constexpr ClosedRange<int> equalizerValueRange{-10, 10};
+inline constexpr ClosedRange<std::int64_t> ambientLevelRange{0, 20};
+inline constexpr ClosedRange<std::int64_t> equalizerValueRange{-10, 10};
 
 inline const std::array<QString, 5> equalizerBandLabels = {
-    QStringLiteral("400 Hz"), QStringLiteral("1 kHz"), QStringLiteral("2.5 kHz"), QStringLiteral("6.3 kHz"),
-    QStringLiteral("16 kHz"),
+    QStringLiteral("400 Hz"),  QStringLiteral("1 kHz"),  QStringLiteral("2.5 kHz"),
+    QStringLiteral("6.3 kHz"), QStringLiteral("16 kHz"),
 };
+
+// The headphones' own presets, in the order they are offered. Fixed names, not localised.
+const std::vector<EqualizerPreset>& presets();
 
 // Fixed requests and the reply prefixes the client matches them by.
 inline const Bytes initRequest = {0x00, 0x00};
@@ -61,10 +67,18 @@ inline const Bytes equalizerReply = {0x57, 0x00};
 inline const Bytes speakToChatRequest = {0xF6, 0x0C};
 inline const Bytes speakToChatReply = {0xF7, 0x0C};
 
-inline Bytes batteryRequest(std::uint8_t type) { return {0x22, type}; }
-inline Bytes batteryReply(std::uint8_t type) { return {0x23, type}; }
-inline Bytes noiseControlRequest(std::uint8_t type) { return {0x66, type}; }
-inline Bytes noiseControlReply(std::uint8_t type) { return {0x67, type}; }
+inline Bytes batteryRequest(std::uint8_t type) {
+  return {0x22, type};
+}
+inline Bytes batteryReply(std::uint8_t type) {
+  return {0x23, type};
+}
+inline Bytes noiseControlRequest(std::uint8_t type) {
+  return {0x66, type};
+}
+inline Bytes noiseControlReply(std::uint8_t type) {
+  return {0x67, type};
+}
 
 // First bytes of the unsolicited notifications.
 inline constexpr std::uint8_t batteryNotification = 0x25;
@@ -75,10 +89,19 @@ inline constexpr std::uint8_t speakToChatNotification = 0xF9;
 std::optional<std::set<std::uint8_t>> decodeSupportFunctions(const Bytes& payload);
 std::optional<QString> decodeString(const Bytes& payload);
 std::optional<bool> decodeSpeakToChat(const Bytes& payload);
+std::optional<BatteryReading> decodeBattery(const Bytes& payload, const QString& driverID);
+// The state and, for layouts of length 8, the trailing byte that a set message must echo.
+std::optional<std::pair<NoiseControlState, std::optional<std::uint8_t>>> decodeNoiseControl(
+    const Bytes& payload, const NoiseControlLayout& layout);
+std::optional<EqualizerState> decodeEqualizer(const Bytes& payload);
+
+// None when the ambient level is outside 0...20, or when a layout of length 8 gets no trailing byte.
+std::optional<Bytes> encodeNoiseControl(const NoiseControlState& state, const NoiseControlLayout& layout,
+                                        std::optional<std::uint8_t> trailing);
 
 Bytes encodePreset(std::uint8_t presetID);
 // Five band values and the clear-bass value, each within -10...10.
-std::optional<Bytes> encodeCustomBands(const std::vector<int>& bands, int clearBass);
+std::optional<Bytes> encodeCustomBands(const std::vector<std::int64_t>& bands, std::int64_t clearBass);
 Bytes encodeSpeakToChat(bool on);
 
 }  // namespace zor::SonyV2

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "ZorDriversTests/Hex.h"
 #include "ZorDrivers/Logitech/HIDPP.h"
+#include "ZorDriversTests/Hex.h"
 
 namespace zor {
 namespace {
 
-using test::hx;
 using HIDPP::Message;
+using test::hx;
 
 TEST(HIDPPRequest, EncodesLongReports) {
   struct Case {
@@ -124,6 +124,113 @@ TEST(HIDPPControls, DecodesDivertedButtonsAndMovement) {
   EXPECT_EQ(HIDPP::decodeRawMovement(hx("FFFE 0003")), (HIDPP::RawMovement{-2, 3}));
   EXPECT_EQ(HIDPP::decodeRawMovement(hx("8000 7FFF")), (HIDPP::RawMovement{-32768, 32767}));
   EXPECT_EQ(HIDPP::decodeRawMovement(hx("FFFE 00")), std::nullopt);
+}
+
+using Level = BatteryReading::CoarseLevel;
+using Charging = BatteryReading::ChargingState;
+using Precision = BatteryReading::Precision;
+
+struct ExpectedReading {
+  std::optional<int> percent;
+  std::optional<Level> level;
+  Charging charging;
+  Precision precision;
+};
+
+void expectReading(const std::optional<BatteryReading>& actual,
+                   const std::optional<ExpectedReading>& expected) {
+  ASSERT_EQ(actual.has_value(), expected.has_value());
+  if (!expected) return;
+  EXPECT_EQ(actual->percent, expected->percent);
+  EXPECT_EQ(actual->level, expected->level);
+  EXPECT_EQ(actual->charging, expected->charging);
+  EXPECT_EQ(actual->precision, expected->precision);
+  EXPECT_EQ(actual->source, BatteryReading::Source::vendorProtocol(QStringLiteral("logi")));
+}
+
+TEST(HIDPPBattery, DecodesBatteryStatus) {
+  const std::pair<const char*, std::optional<ExpectedReading>> cases[] = {
+      {"32 00 00", ExpectedReading{50, Level::good, Charging::discharging, Precision::percentage}},
+      {"32 14 01", ExpectedReading{50, Level::good, Charging::charging, Precision::coarseLevel}},
+      {"05 00 03", ExpectedReading{5, Level::critical, Charging::full, Precision::percentage}},
+      {"06 00 02", ExpectedReading{6, Level::low, Charging::charging, Precision::percentage}},
+      {"14 00 04", ExpectedReading{20, Level::low, Charging::charging, Precision::percentage}},
+      {"15 00 05", ExpectedReading{21, Level::good, Charging::error, Precision::percentage}},
+      {"59 00 06", ExpectedReading{89, Level::good, Charging::error, Precision::percentage}},
+      {"5A 00 07", ExpectedReading{90, Level::full, Charging::unknown, Precision::percentage}},
+      {"64 00 FF", ExpectedReading{100, Level::full, Charging::unknown, Precision::percentage}},
+      {"65 00 00", std::nullopt},
+      {"32 00", std::nullopt},
+  };
+  for (const auto& [payload, expected] : cases) {
+    SCOPED_TRACE(payload);
+    expectReading(HIDPP::decodeBatteryStatus(hx(payload), QStringLiteral("logi")), expected);
+  }
+}
+
+TEST(HIDPPBattery, DecodesUnifiedBattery) {
+  struct Case {
+    const char* payload;
+    bool reportsPercentage;
+    std::optional<ExpectedReading> expected;
+  };
+  const Case cases[] = {
+      {"50 04 01", false,
+       ExpectedReading{std::nullopt, Level::good, Charging::charging, Precision::coarseLevel}},
+      {"50 00 07", true, ExpectedReading{80, std::nullopt, Charging::unknown, Precision::percentage}},
+      {"50 0F 03", true, ExpectedReading{80, Level::full, Charging::full, Precision::percentage}},
+      {"0A 03 04", false, ExpectedReading{std::nullopt, Level::low, Charging::error, Precision::coarseLevel}},
+      {"0A 01 02", false,
+       ExpectedReading{std::nullopt, Level::critical, Charging::charging, Precision::coarseLevel}},
+      {"0A 01 05", false,
+       ExpectedReading{std::nullopt, Level::critical, Charging::unknown, Precision::coarseLevel}},
+      // A percent above 100 is held at 100 by the reading.
+      {"C8 08 00", true, ExpectedReading{100, Level::full, Charging::discharging, Precision::percentage}},
+      {"50 04", true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.payload);
+    expectReading(HIDPP::decodeUnifiedBattery(hx(c.payload), c.reportsPercentage, QStringLiteral("logi")),
+                  c.expected);
+  }
+}
+
+TEST(HIDPPDPI, DecodesListsAndRanges) {
+  const std::pair<const char*, std::optional<DPISupport>> cases[] = {
+      {"00 0190 E032 0FA0 0000", DPISupport::range(400, 4000, 50)},
+      {"00 0190 E032 0FA0", DPISupport::range(400, 4000, 50)},
+      {"00 0FA0 E032 0190", std::nullopt},  // min not below max
+      {"00 0190 E000 0FA0", std::nullopt},  // step 0
+      {"00 0320 0640 0000", DPISupport::list({800, 1600})},
+      {"00 0320 0640 0000 0C80", DPISupport::list({800, 1600})},  // stops at the terminator
+      {"00 0320 0640 0C80", DPISupport::list({800, 1600, 3200})},
+      {"00 0320 E032 0FA0 0000 0000", DPISupport::range(800, 4000, 50)},
+      {"00 0190 E032 0FA0 E032 1F40", std::nullopt},  // two ranges
+      {"00 E032 0190 0FA0", std::nullopt},            // marker out of place
+      {"00", std::nullopt},
+      {"00 03", std::nullopt},  // half a value
+      {"00 0000", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [payload, expected] : cases) {
+    SCOPED_TRACE(payload);
+    EXPECT_EQ(HIDPP::decodeDPIList(hx(payload)), expected);
+  }
+}
+
+TEST(HIDPPFirmware, DecodesComponents) {
+  const std::pair<const char*, std::optional<FirmwareComponent>> cases[] = {
+      {"00 4D504D 16 00 0009", FirmwareComponent{"Application", "MPM 16.00.B0009", std::nullopt}},
+      {"00 000000 16 00 0009", FirmwareComponent{"Application", "16.00.0009", std::nullopt}},
+      {"01 42 00 4C 01 2A ABCD FF", FirmwareComponent{"Bootloader", "BL 01.2A.BABCD", std::nullopt}},
+      {"F2 7F1F80 00 01 0002", FirmwareComponent{"Hardware", "00.01.0002", std::nullopt}},
+      {"05 4D504D 16 00 0009", FirmwareComponent{"Other (5)", "MPM 16.00.B0009", std::nullopt}},
+      {"00 4D504D 16 00 00", std::nullopt},
+  };
+  for (const auto& [payload, expected] : cases) {
+    SCOPED_TRACE(payload);
+    EXPECT_EQ(HIDPP::decodeFirmwareInfo(hx(payload)), expected);
+  }
 }
 
 }  // namespace

@@ -1,27 +1,32 @@
 #include <gtest/gtest.h>
 
-#include "ZorDriversTests/Hex.h"
 #include "ZorDrivers/Sony/MDR.h"
+#include "ZorDriversTests/Hex.h"
 
 namespace zor::MDR {
 void PrintTo(const Frame& f, std::ostream* os) {
-  *os << "Frame(" << int(f.dataType) << ", " << int(f.sequence) << ", " << hexString(f.payload).toStdString() << ")";
+  *os << "Frame(" << int(f.dataType) << ", " << int(f.sequence) << ", " << hexString(f.payload).toStdString()
+      << ")";
 }
-void PrintTo(DecodeError e, std::ostream* os) { *os << zor::rawValue(e).toStdString(); }
+void PrintTo(DecodeError e, std::ostream* os) {
+  *os << zor::rawValue(e).toStdString();
+}
 }  // namespace zor::MDR
 
 namespace zor {
 namespace {
 
-using test::hx;
 using MDR::DecodeError;
 using MDR::DecodeResult;
 using MDR::Frame;
+using test::hx;
 
 constexpr std::uint8_t dataMDR = 0x0C;
 
 // The escaped body of a wire frame: what sits between the markers.
-Bytes bodyOf(const Bytes& wire) { return Bytes(wire.begin() + 1, wire.end() - 1); }
+Bytes bodyOf(const Bytes& wire) {
+  return Bytes(wire.begin() + 1, wire.end() - 1);
+}
 
 TEST(MDRFrame, EncodesAndDecodesWireExamples) {
   struct Case {
@@ -61,11 +66,8 @@ TEST(MDRFrame, AckSequenceWrapsAround) {
 
 TEST(MDRFrame, Unescapes) {
   const std::pair<const char*, const char*> cases[] = {
-      {"41 3D2E", "41 3E"},
-      {"41 3D", "41"},  // a lone trailing escape marker is dropped
-      {"3D 41", "51"},
-      {"3D2C 3D2D", "3C 3D"},
-      {"", ""},
+      {"41 3D2E", "41 3E"}, {"41 3D", "41"},  // a lone trailing escape marker is dropped
+      {"3D 41", "51"},      {"3D2C 3D2D", "3C 3D"}, {"", ""},
   };
   for (const auto& [escaped, plain] : cases) {
     SCOPED_TRACE(escaped);
@@ -80,7 +82,7 @@ TEST(MDRFrame, RejectsShortOrLyingBodies) {
   const std::pair<const char*, DecodeError> cases[] = {
       {"", DecodeError::truncated},
       {"0C 00 00000002", DecodeError::truncated},  // six bytes
-      {"0C 00 0000 3D", DecodeError::truncated},        // escape eats into the count
+      {"0C 00 0000 3D", DecodeError::truncated},   // escape eats into the count
       {"0C 00 00000003 00 00 0F", DecodeError::badLength},
       {"0C 00 00000001 00 00 0F", DecodeError::badLength},
       // A length field far beyond the bytes present is refused before it is used.
@@ -120,15 +122,19 @@ TEST(MDRStreamDecoder, CutsTheStreamIntoFrames) {
       {"split after the third byte",
        {Bytes(second.begin(), second.begin() + 3), Bytes(second.begin() + 3, second.end())},
        {f2}},
-      {"split inside an escape", {Bytes(second.begin(), second.begin() + 10), Bytes(second.begin() + 10, second.end())},
+      {"split inside an escape",
+       {Bytes(second.begin(), second.begin() + 10), Bytes(second.begin() + 10, second.end())},
        {f2}},
-      {"one byte at a time", [&] {
+      {"one byte at a time",
+       [&] {
          std::vector<Bytes> bytes;
          for (auto b : second) bytes.push_back({b});
          return bytes;
-       }(), {f2}},
+       }(),
+       {f2}},
       {"restart drops the unfinished frame", {cat({hx("3E 0C 00 00"), first})}, {f1}},
-      {"bad frame then a good one", {cat({hx("3E 0C 00 00000002 00 00 0F 3C"), first})},
+      {"bad frame then a good one",
+       {cat({hx("3E 0C 00 00000002 00 00 0F 3C"), first})},
        {DecodeError::badChecksum, f1}},
   };
   for (const auto& c : cases) {
