@@ -60,40 +60,18 @@ QString hex(unsigned value, int width) {
   return QString::asprintf("0x%0*X", width, value);
 }
 
-BatteryReading::ChargingState batteryStatusCharging(std::uint8_t state) {
-  using Charging = BatteryReading::ChargingState;
-  switch (state) {
-    case 0:
-      return Charging::discharging;
-    case 1:
-    case 2:
-    case 4:
-      return Charging::charging;
-    case 3:
-      return Charging::full;
-    case 5:
-    case 6:
-      return Charging::error;
-    default:
-      return Charging::unknown;
-  }
-}
+using Charging = BatteryReading::ChargingState;
 
-BatteryReading::ChargingState unifiedBatteryCharging(std::uint8_t state) {
-  using Charging = BatteryReading::ChargingState;
-  switch (state) {
-    case 0:
-      return Charging::discharging;
-    case 1:
-    case 2:
-      return Charging::charging;
-    case 3:
-      return Charging::full;
-    case 4:
-      return Charging::error;
-    default:
-      return Charging::unknown;
-  }
+// Charging state by status byte; bytes past the table are unknown.
+constexpr Charging batteryStatusCharging[] = {Charging::discharging, Charging::charging, Charging::charging,
+                                              Charging::full,        Charging::charging, Charging::error,
+                                              Charging::error};
+constexpr Charging unifiedBatteryCharging[] = {Charging::discharging, Charging::charging, Charging::charging,
+                                               Charging::full, Charging::error};
+
+template <std::size_t N>
+Charging chargingState(const Charging (&table)[N], std::uint8_t state) {
+  return state < N ? table[state] : Charging::unknown;
 }
 
 }  // namespace
@@ -166,14 +144,13 @@ QString controlName(std::uint16_t controlID) {
 
 std::optional<BatteryReading> decodeBatteryStatus(const Bytes& p, const QString& driverID) {
   using Level = BatteryReading::CoarseLevel;
-  using Charging = BatteryReading::ChargingState;
   if (p.size() < 3 || p[0] > 100) return std::nullopt;
   const int percent = p[0];
   const Level level = percent <= 5    ? Level::critical
                       : percent <= 20 ? Level::low
                       : percent <= 89 ? Level::good
                                       : Level::full;
-  const Charging charging = batteryStatusCharging(p[2]);
+  const Charging charging = chargingState(batteryStatusCharging, p[2]);
   // A device that also names its next level only reports in coarse steps.
   const auto precision =
       p[1] != 0 ? BatteryReading::Precision::coarseLevel : BatteryReading::Precision::percentage;
@@ -184,7 +161,6 @@ std::optional<BatteryReading> decodeBatteryStatus(const Bytes& p, const QString&
 std::optional<BatteryReading> decodeUnifiedBattery(const Bytes& p, bool reportsPercentage,
                                                    const QString& driverID) {
   using Level = BatteryReading::CoarseLevel;
-  using Charging = BatteryReading::ChargingState;
   if (p.size() < 3) return std::nullopt;
   std::optional<Level> level;
   if (p[1] & 0x08)
@@ -195,7 +171,7 @@ std::optional<BatteryReading> decodeUnifiedBattery(const Bytes& p, bool reportsP
     level = Level::low;
   else if (p[1] & 0x01)
     level = Level::critical;
-  const Charging charging = unifiedBatteryCharging(p[2]);
+  const Charging charging = chargingState(unifiedBatteryCharging, p[2]);
   return BatteryReading(
       reportsPercentage ? std::optional<int>(p[0]) : std::nullopt, level, charging,
       BatteryReading::Source::vendorProtocol(driverID),
