@@ -1,0 +1,207 @@
+#include "ZorCore/Manager/SettingsBackup.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <limits>
+
+#include "ZorCore/Audio/SystemEqualizerStorage.h"
+#include "ZorCore/Manager/ZorSettings.h"
+#include "ZorCore/Support/Coding.h"
+
+namespace zor {
+
+namespace {
+
+// The two fields of a profile that the property-list form holds as dates; the JSON form of the
+// records gives them as numbers.
+const QStringList& profileDateKeys() {
+  static const QStringList keys{QStringLiteral("createdAt"), QStringLiteral("updatedAt")};
+  return keys;
+}
+
+// The coded form of a record as a property-list tree: objects become dictionaries, arrays lists,
+// whole numbers integers.
+PropertyListValue plistFromJson(const QJsonValue& json) {
+  switch (json.type()) {
+    case QJsonValue::Bool:
+      return PropertyListValue(json.toBool());
+    case QJsonValue::Double: {
+      constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
+      const qint64 integer = json.toInteger(sentinel);
+      if (integer != sentinel || json.toDouble() == static_cast<double>(sentinel)) return PropertyListValue(integer);
+      return PropertyListValue(json.toDouble());
+    }
+    case QJsonValue::String:
+      return PropertyListValue(json.toString());
+    case QJsonValue::Array: {
+      PropertyListValue::List list;
+      for (const QJsonValue& item : json.toArray()) list.push_back(plistFromJson(item));
+      return PropertyListValue(std::move(list));
+    }
+    case QJsonValue::Object: {
+      PropertyListValue::Dictionary dictionary;
+      const QJsonObject object = json.toObject();
+      for (auto it = object.begin(); it != object.end(); ++it) dictionary.emplace(it.key(), plistFromJson(it.value()));
+      return PropertyListValue(std::move(dictionary));
+    }
+    default:
+      throw PropertyListError(QStringLiteral("a null value has no property-list form"));
+  }
+}
+
+struct UnreadableProfiles {};
+
+// The reverse, for reading profiles back through their JSON decoders. Bytes and dates have no place
+// in a profile but under its two date keys, so they make it unreadable.
+QJsonValue jsonFromPlist(const PropertyListValue& value) {
+  switch (value.kind()) {
+    case PropertyListValue::Kind::text:
+      return QJsonValue(*value.text());
+    case PropertyListValue::Kind::integer:
+      return QJsonValue(static_cast<qint64>(*value.integer()));
+    case PropertyListValue::Kind::real:
+      return QJsonValue(*value.real());
+    case PropertyListValue::Kind::boolean:
+      return QJsonValue(*value.boolean());
+    case PropertyListValue::Kind::list: {
+      QJsonArray array;
+      for (const auto& item : *value.list()) array.append(jsonFromPlist(item));
+      return array;
+    }
+    case PropertyListValue::Kind::dictionary: {
+      QJsonObject object;
+      for (const auto& [key, item] : *value.dictionary()) object.insert(key, jsonFromPlist(item));
+      return object;
+    }
+    case PropertyListValue::Kind::bytes:
+    case PropertyListValue::Kind::date:
+      break;
+  }
+  throw UnreadableProfiles{};
+}
+
+PropertyListValue profileToPlist(const DeviceProfile& profile) {
+  PropertyListValue tree = plistFromJson(toJson(profile));
+  auto& dictionary = *tree.dictionary();
+  dictionary.insert_or_assign(QStringLiteral("createdAt"), PropertyListValue(profile.createdAt));
+  dictionary.insert_or_assign(QStringLiteral("updatedAt"), PropertyListValue(profile.updatedAt));
+  return tree;
+}
+
+DeviceProfile profileFromPlist(const PropertyListValue& tree) {
+  const auto* dictionary = tree.dictionary();
+  if (!dictionary) throw UnreadableProfiles{};
+  QJsonObject object;
+  for (const auto& [key, item] : *dictionary) {
+    if (profileDateKeys().contains(key)) {
+      const auto date = item.date();
+      if (!date) throw UnreadableProfiles{};
+      object.insert(key, toJson(*date));
+    } else {
+      object.insert(key, jsonFromPlist(item));
+    }
+  }
+  return fromJson<DeviceProfile>(object);
+}
+
+std::vector<DeviceProfile> readProfiles(const PropertyListValue& entry) {
+  try {
+    const auto* list = entry.list();
+    if (!list) throw UnreadableProfiles{};
+    std::vector<DeviceProfile> profiles;
+    profiles.reserve(list->size());
+    for (const auto& item : *list) profiles.push_back(profileFromPlist(item));
+    return profiles;
+  } catch (const UnreadableProfiles&) {
+  } catch (const std::exception&) {
+  }
+  throw SettingsBackup::BackupError::unreadableProfiles();
+}
+
+}  // namespace
+
+QStringList SettingsBackup::keys() { return ZorSettings::backupKeys() + SystemEqualizerStorage::storageKeys(); }
+
+QString SettingsBackup::BackupError::message() const {
+  switch (kind_) {
+    case Kind::newerVersion:
+      return QCoreApplication::translate("Zorvane",
+                                         "This backup comes from a newer Zorvane (format %1). Update the app first.")
+          .arg(fileVersion_);
+    case Kind::notABackup:
+      return QCoreApplication::translate("Zorvane", "This file is not a Zorvane settings backup.");
+    case Kind::unreadableProfiles:
+      return QCoreApplication::translate("Zorvane", "The profiles in this file could not be read. Nothing was changed.");
+  }
+  return QString();
+}
+
+std::int64_t SettingsBackup::Contents::writeSettings(Defaults& defaults) const {
+  for (const auto& [key, value] : values) defaults.setObject(key, value);
+  return static_cast<std::int64_t>(values.size());
+}
+
+std::int64_t SettingsBackup::Contents::restore(Defaults& defaults,
+                                               const std::vector<DefaultsReloadable*>& stores) const {
+  const std::int64_t written = writeSettings(defaults);
+  for (DefaultsReloadable* store : stores) {
+    if (store) store->reloadFromDefaults();
+  }
+  return written;
+}
+
+QByteArray SettingsBackup::exportSettings(const Defaults& defaults, const std::vector<DeviceProfile>& profiles,
+                                          const QDateTime& date) {
+  PropertyListValue::Dictionary values;
+  for (const QString& key : keys()) {
+    if (auto value = defaults.object(key)) values.emplace(key, std::move(*value));
+  }
+  PropertyListValue::List profileTrees;
+  profileTrees.reserve(profiles.size());
+  for (const DeviceProfile& profile : profiles) profileTrees.push_back(profileToPlist(profile));
+
+  const PropertyListValue root(PropertyListValue::Dictionary{
+      {QStringLiteral("format"), PropertyListValue(QString::fromLatin1(format))},
+      {QStringLiteral("version"), PropertyListValue(version)},
+      {QStringLiteral("exported"), PropertyListValue(date)},
+      {QStringLiteral("values"), PropertyListValue(std::move(values))},
+      {QStringLiteral("profiles"), PropertyListValue(std::move(profileTrees))},
+  });
+  return root.toXml();
+}
+
+SettingsBackup::Contents SettingsBackup::read(const QByteArray& data) {
+  if (data.size() > maxFileSize) throw BackupError::notABackup();
+  const auto root = PropertyListValue::fromXml(data);
+  if (!root || !root->dictionary()) throw BackupError::notABackup();
+  const auto& dictionary = *root->dictionary();
+
+  const auto entry = [&dictionary](const char* key) -> const PropertyListValue* {
+    auto it = dictionary.find(QString::fromLatin1(key));
+    return it == dictionary.end() ? nullptr : &it->second;
+  };
+
+  const PropertyListValue* formatEntry = entry("format");
+  if (!formatEntry || !formatEntry->text() || *formatEntry->text() != QLatin1StringView(format)) {
+    throw BackupError::notABackup();
+  }
+  const PropertyListValue* valuesEntry = entry("values");
+  if (!valuesEntry || !valuesEntry->dictionary()) throw BackupError::notABackup();
+  if (const PropertyListValue* versionEntry = entry("version")) {
+    if (auto fileVersion = versionEntry->integer(); fileVersion && *fileVersion > version) {
+      throw BackupError::newerVersion(*fileVersion);
+    }
+  }
+
+  Contents contents;
+  if (const PropertyListValue* profilesEntry = entry("profiles")) contents.profiles = readProfiles(*profilesEntry);
+
+  const QStringList known = keys();
+  for (const auto& [key, value] : *valuesEntry->dictionary()) {
+    if (known.contains(key)) contents.values.emplace(key, value);
+  }
+  return contents;
+}
+
+}  // namespace zor
