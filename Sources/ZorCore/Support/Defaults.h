@@ -58,6 +58,8 @@ class FileDefaults : public InMemoryDefaults {
  public:
   // The suite of the application's own standard defaults.
   static constexpr const char* standardSuite = "app.zorvane";
+  // The isolated suite of snapshot mode.
+  static constexpr const char* snapshotSuite = "app.zorvane.snapshot";
 
   // `$XDG_CONFIG_HOME/Zorvane` (by default `~/.config/Zorvane`).
   static QString defaultDirectory();

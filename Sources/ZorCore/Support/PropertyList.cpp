@@ -239,10 +239,21 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
   }
 }
 
+// XML 1.0 cannot hold most control characters, not even escaped, and libplist writes them as they
+// are; one in a device name would make the whole file unreadable, so they become U+FFFD.
+QByteArray xmlText(const QString& text) {
+  QString clean = text;
+  for (QChar& c : clean) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) c = QChar(0xFFFD);
+  }
+  return clean.toUtf8();
+}
+
 plist_t toNode(const PropertyListValue& value) {
   switch (value.kind()) {
     case PropertyListValue::Kind::text:
-      return plist_new_string(value.text()->toUtf8().constData());
+      return plist_new_string(xmlText(*value.text()).constData());
     case PropertyListValue::Kind::integer:
       return plist_new_uint(static_cast<std::uint64_t>(*value.integer()));
     case PropertyListValue::Kind::real:
@@ -272,7 +283,7 @@ plist_t toNode(const PropertyListValue& value) {
     case PropertyListValue::Kind::dictionary: {
       PlistPtr dict(plist_new_dict());
       for (const auto& [key, item] : *value.dictionary()) {
-        plist_dict_set_item(dict.get(), key.toUtf8().constData(), toNode(item));
+        plist_dict_set_item(dict.get(), xmlText(key).constData(), toNode(item));
       }
       return dict.release();
     }

@@ -45,6 +45,14 @@ TEST(PropertyList, EveryKindSurvivesXml) {
   EXPECT_EQ(*back, value);
 }
 
+TEST(PropertyList, ControlCharactersCannotMakeTheFileUnreadable) {
+  const QString bad = QStringLiteral("a") + QChar(0x01) + QStringLiteral("b\r\nc") + QChar(0xFFFF);
+  const auto back = PropertyListValue::fromXml(PropertyListValue(Dict{{bad, bad}}).toXml());
+  ASSERT_TRUE(back);
+  const QString clean = QStringLiteral("a\uFFFDb\r\nc\uFFFD");
+  EXPECT_EQ(*back, PropertyListValue(Dict{{clean, clean}}));
+}
+
 TEST(PropertyList, DatesKeepWholeSecondsOnly) {
   const QDateTime fractional = utc("2025-06-01T12:00:07.900Z");
   const auto back = PropertyListValue::fromXml(PropertyListValue(List{fractional}).toXml());
