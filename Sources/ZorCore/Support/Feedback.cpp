@@ -8,6 +8,7 @@
 #include <QTextBoundaryFinder>
 #include <QUrlQuery>
 
+#include "ZorCore/Discovery/VendorDirectory.h"
 #include "ZorCore/Support/Continuation.h"
 
 #ifndef ZV_FEEDBACK_FORM_LINK
@@ -361,6 +362,25 @@ CommunityLinks CommunityLinks::make(const std::optional<QString>& feedbackFormLi
     if (host && !host->isEmpty() && url.isValid() && !url.host().isEmpty()) links.donationURL = url;
   }
   return links;
+}
+
+QString FeedbackDetails::text(const QString& appVersion, const QString& systemVersion, const QString& language,
+                              const std::vector<DeviceLine>& devices) {
+  QStringList lines{QStringLiteral("app: ") + appVersion, QStringLiteral("macOS: ") + systemVersion,
+                    QStringLiteral("language: ") + language};
+  if (devices.empty()) {
+    lines << QStringLiteral("devices: none");
+  } else {
+    lines << QStringLiteral("devices:");
+    for (const auto& [device, driver] : devices) {
+      QStringList parts{vendorDisplayName(device).value_or(QStringLiteral("unknown vendor")), rawValue(device.deviceClass)};
+      if (const auto ids = device.hardwareIDString()) parts << *ids;
+      parts << rawValue(device.transport) << QStringLiteral("driver ") + driver.value_or(QStringLiteral("none"))
+            << (device.isConnected ? QStringLiteral("connected") : QStringLiteral("not connected"));
+      lines << QStringLiteral("- ") + parts.join(QStringLiteral(", "));
+    }
+  }
+  return lines.join('\n');
 }
 
 CommunityLinks CommunityLinks::fromBundle() {

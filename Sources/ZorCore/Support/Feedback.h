@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "ZorCore/Model/DiscoveredDevice.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/ZorError.h"
 
@@ -102,6 +103,15 @@ namespace FeedbackSender {
 Task<void> send(FeedbackSubmission submission, FeedbackForm form, QNetworkAccessManager* session,
                 std::stop_token token);
 }  // namespace FeedbackSender
+
+// The technical details a user may attach: versions and a line per device, without its name, serial
+// number, Bluetooth address or settings.
+namespace FeedbackDetails {
+// Each device with the identifier of its bound driver, if any.
+using DeviceLine = std::pair<DiscoveredDevice, std::optional<QString>>;
+QString text(const QString& appVersion, const QString& systemVersion, const QString& language,
+             const std::vector<DeviceLine>& devices);
+}  // namespace FeedbackDetails
 
 struct CommunityLinks {
   std::optional<FeedbackForm> feedbackForm;
