@@ -53,7 +53,8 @@ class InMemoryDefaults : public Defaults {
 };
 
 // One suite of defaults kept as an XML property list, `<directory>/<suite>.plist`. The file is read
-// once at creation and rewritten whole and atomically on every change.
+// once at creation and rewritten whole and atomically on every change, so a process keeps one
+// instance per suite and shares it: a second one would overwrite the first one's changes.
 class FileDefaults : public InMemoryDefaults {
  public:
   // The suite of the application's own standard defaults.
