@@ -173,6 +173,8 @@ QByteArray SettingsBackup::exportSettings(const Defaults& defaults, const std::v
 
 SettingsBackup::Contents SettingsBackup::read(const QByteArray& data) {
   if (data.size() > maxFileSize) throw BackupError::notABackup();
+  // The XML form only: libplist's binary reader copies every shared object, so a few hundred bytes
+  // of binary property list can expand without bound.
   const auto root = PropertyListValue::fromXml(data);
   if (!root || !root->dictionary()) throw BackupError::notABackup();
   const auto& dictionary = *root->dictionary();
