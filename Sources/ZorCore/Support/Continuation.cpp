@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <atomic>
+#include <utility>
 
 namespace zor::detail {
 
@@ -18,13 +19,32 @@ QObject* threadContext() {
   return tlsContext.get();
 }
 
+namespace {
+// Counts one posted resumption until it runs or is dropped unrun (its target deleted first), so
+// that a dropped one does not stay counted for ever.
+class PendingMark {
+ public:
+  PendingMark() { ++pending; }
+  PendingMark(PendingMark&& other) noexcept : live_(std::exchange(other.live_, false)) {}
+  PendingMark(const PendingMark&) = delete;
+  PendingMark& operator=(const PendingMark&) = delete;
+  PendingMark& operator=(PendingMark&&) = delete;
+  ~PendingMark() { done(); }
+  void done() {
+    if (std::exchange(live_, false)) --pending;
+  }
+
+ private:
+  bool live_ = true;
+};
+}  // namespace
+
 void postTo(QObject* ctx, std::function<void()> fn) {
   if (!ctx) return;
-  ++pending;
   QMetaObject::invokeMethod(
       ctx,
-      [fn = std::move(fn)] {
-        --pending;
+      [fn = std::move(fn), mark = PendingMark()]() mutable {
+        mark.done();
         fn();
       },
       Qt::QueuedConnection);
