@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <sys/timerfd.h>
 #include <time.h>
 #include <unistd.h>
@@ -42,7 +43,13 @@ void startSystemSleep(Duration d, Continuation<void> continuation, std::shared_p
   out = sleep;
   sleep->fd = timerfd_create(CLOCK_BOOTTIME, TFD_NONBLOCK | TFD_CLOEXEC);
   if (sleep->fd < 0) {
-    continuation.resume();  // no timer to be had: do not hang the caller
+    // No timerfd to be had (out of descriptors): fall back to an ordinary timer rather than
+    // returning early, which would make every deadline pass at once.
+    std::weak_ptr<SystemSleep> weak = sleep;
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(d, Duration::zero()));
+    QTimer::singleShot(ms, Qt::PreciseTimer, detail::threadContext(), [weak] {
+      if (auto s = weak.lock()) s->continuation.resume();
+    });
     return;
   }
   const auto ns = std::max<std::int64_t>(d.count(), 1);

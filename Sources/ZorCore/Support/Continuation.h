@@ -70,6 +70,7 @@ class Continuation {
   }
 
   bool isResumed() const {
+    if (!state_) return false;
     std::lock_guard lock(state_->mutex);
     return state_->resumed;
   }
