@@ -91,10 +91,11 @@ TransportKind ManagedDevice::displayTransport() const {
 }
 
 std::set<DeviceCapability> ManagedDevice::capabilities() const {
+  // Away or disconnected, only the last battery reading is still worth showing; a battery handle
+  // left behind by a lost session shows nothing on its own.
+  if (!isConnected()) return battery_ ? std::set{DeviceCapability::batteryMonitoring} : std::set<DeviceCapability>{};
   auto result = handles_.available();
   if (battery_) result.insert(DeviceCapability::batteryMonitoring);
-  // Away or disconnected, only the last battery reading is still worth showing.
-  if (!isConnected()) std::erase_if(result, [](DeviceCapability c) { return c != DeviceCapability::batteryMonitoring; });
   return result;
 }
 

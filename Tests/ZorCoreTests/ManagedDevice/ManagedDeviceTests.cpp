@@ -101,6 +101,19 @@ TEST(ManagedDeviceTest, CapabilitiesComeFromTheSessionWhileConnected) {
   EXPECT_EQ(device.capabilities(), Caps{});
 }
 
+TEST(ManagedDeviceTest, ABatteryHandleWithoutAReadingShowsNothingWhileDisconnected) {
+  test::FakeDriver fake(test::FakeDriver::descriptorFor("fake.mouse"));
+  fake.script().offered = {DeviceCapability::batteryMonitoring};
+  ManagedDevice device(record(), true, t0);
+  device.setHandles(test::await(fake.makeSession(record(), nullptr)->connect({})));
+  EXPECT_EQ(device.capabilities(), (Caps{DeviceCapability::connectionStatus, DeviceCapability::batteryMonitoring}));
+
+  device.setSnapshot(record(TransportKind::usb, false));
+  EXPECT_EQ(device.capabilities(), Caps{});
+  device.setBattery(reading(30));
+  EXPECT_EQ(device.capabilities(), Caps{DeviceCapability::batteryMonitoring});
+}
+
 TEST(ManagedDeviceTest, ObservedFieldsNotifyOnlyOnChange) {
   ManagedDevice device(record(), true, t0);
   QSignalSpy spy(&device, &ManagedDevice::changed);
