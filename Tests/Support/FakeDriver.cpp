@@ -53,7 +53,10 @@ FakeSession::FakeSession(DiscoveredDevice device, std::shared_ptr<TransportProvi
                          std::shared_ptr<FakeScript> script)
     : device_(std::move(device)), transports_(std::move(transports)), script_(std::move(script)) {}
 
-Task<void> FakeSession::begin(QString operation, std::stop_token stop) {
+Task<std::shared_ptr<FakeSession>> FakeSession::begin(QString operation, std::stop_token stop) {
+  // A stopped or timed-out operation is never waited for, so its caller may drop the session
+  // while it is held: the operation keeps the session alive until it ends.
+  auto self = weak_from_this().lock();
   calls_.push_back(operation);
   if (script_->held.contains(operation)) {
     auto gate = AsyncChannel<bool>::create(Buffering::newest(1));
@@ -73,6 +76,7 @@ Task<void> FakeSession::begin(QString operation, std::stop_token stop) {
   if (auto it = script_->failures.find(operation); it != script_->failures.end()) {
     std::rethrow_exception(it->second);
   }
+  co_return self;
 }
 
 void FakeSession::release(const QString& operation) {
@@ -86,7 +90,7 @@ void FakeSession::release(const QString& operation) {
 int FakeSession::waiting(const QString& operation) const { return static_cast<int>(waiting_.count(operation)); }
 
 Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
-  co_await begin(QStringLiteral("connect"), stop);
+  const auto alive = co_await begin(QStringLiteral("connect"), stop);
   connected_ = true;
   const auto self = shared_from_this();
   const auto& offered = script_->offered;
@@ -114,33 +118,33 @@ Task<void> FakeSession::disconnect(std::stop_token) {
 }
 
 Task<void> FakeSession::refresh(std::stop_token stop) {
-  co_await begin(QStringLiteral("refresh"), stop);
+  const auto self = co_await begin(QStringLiteral("refresh"), stop);
   if (!connected_) throw DriverError::notConnected();
 }
 
 Task<BatteryReading> FakeSession::readBattery(std::stop_token stop) {
-  co_await begin(QStringLiteral("readBattery"), stop);
+  const auto self = co_await begin(QStringLiteral("readBattery"), stop);
   if (!script_->battery) throw DriverError::invalidResponse(QStringLiteral("no battery scripted"));
   co_return *script_->battery;
 }
 
 Task<DeviceInformation> FakeSession::readDeviceInformation(std::stop_token stop) {
-  co_await begin(QStringLiteral("readDeviceInformation"), stop);
+  const auto self = co_await begin(QStringLiteral("readDeviceInformation"), stop);
   co_return script_->deviceInformation;
 }
 
 Task<std::vector<FirmwareComponent>> FakeSession::readFirmware(std::stop_token stop) {
-  co_await begin(QStringLiteral("readFirmware"), stop);
+  const auto self = co_await begin(QStringLiteral("readFirmware"), stop);
   co_return script_->firmware;
 }
 
 Task<DPIState> FakeSession::readDPI(std::stop_token stop) {
-  co_await begin(QStringLiteral("readDPI"), stop);
+  const auto self = co_await begin(QStringLiteral("readDPI"), stop);
   co_return script_->dpi;
 }
 
 Task<DPIState> FakeSession::setDPI(std::int64_t dpi, std::stop_token stop) {
-  co_await begin(QStringLiteral("setDPI"), stop);
+  const auto self = co_await begin(QStringLiteral("setDPI"), stop);
   if (!script_->dpi.support.contains(dpi)) throw DriverError::valueOutOfRange(QStringLiteral("DPI %1").arg(dpi));
   script_->dpi.current = dpi;
   co_return script_->dpi;
@@ -156,12 +160,12 @@ ProgrammableControl& FakeSession::findControl(std::uint16_t control) {
 }
 
 Task<std::vector<ProgrammableControl>> FakeSession::readControls(std::stop_token stop) {
-  co_await begin(QStringLiteral("readControls"), stop);
+  const auto self = co_await begin(QStringLiteral("readControls"), stop);
   co_return script_->controls;
 }
 
 Task<ProgrammableControl> FakeSession::remap(std::uint16_t control, std::uint16_t target, std::stop_token stop) {
-  co_await begin(QStringLiteral("remap"), stop);
+  const auto self = co_await begin(QStringLiteral("remap"), stop);
   auto& c = findControl(control);
   if (target == control) {
     c.remappedTo.reset();
@@ -175,14 +179,14 @@ Task<ProgrammableControl> FakeSession::remap(std::uint16_t control, std::uint16_
 }
 
 Task<ProgrammableControl> FakeSession::clearDiversion(std::uint16_t control, std::stop_token stop) {
-  co_await begin(QStringLiteral("clearDiversion"), stop);
+  const auto self = co_await begin(QStringLiteral("clearDiversion"), stop);
   auto& c = findControl(control);
   c.isDiverted = false;
   co_return c;
 }
 
 Task<ProgrammableControl> FakeSession::divert(std::uint16_t control, bool rawXY, std::stop_token stop) {
-  co_await begin(QStringLiteral("divert"), stop);
+  const auto self = co_await begin(QStringLiteral("divert"), stop);
   auto& c = findControl(control);
   if (!c.isDivertable || (rawXY && !c.supportsRawXY)) {
     throw DriverError::unsupported(QStringLiteral("control cannot be diverted"));
@@ -192,12 +196,12 @@ Task<ProgrammableControl> FakeSession::divert(std::uint16_t control, bool rawXY,
 }
 
 Task<NoiseControlState> FakeSession::readNoiseControl(std::stop_token stop) {
-  co_await begin(QStringLiteral("readNoiseControl"), stop);
+  const auto self = co_await begin(QStringLiteral("readNoiseControl"), stop);
   co_return script_->noiseControl;
 }
 
 Task<NoiseControlState> FakeSession::setNoiseControl(NoiseControlState state, std::stop_token stop) {
-  co_await begin(QStringLiteral("setNoiseControl"), stop);
+  const auto self = co_await begin(QStringLiteral("setNoiseControl"), stop);
   if (!script_->noiseModes.contains(state.mode)) throw DriverError::valueOutOfRange(rawValue(state.mode));
   // Absent parts keep what the device has.
   auto& current = script_->noiseControl;
@@ -208,12 +212,12 @@ Task<NoiseControlState> FakeSession::setNoiseControl(NoiseControlState state, st
 }
 
 Task<EqualizerState> FakeSession::readEqualizer(std::stop_token stop) {
-  co_await begin(QStringLiteral("readEqualizer"), stop);
+  const auto self = co_await begin(QStringLiteral("readEqualizer"), stop);
   co_return script_->equalizer;
 }
 
 Task<EqualizerState> FakeSession::selectPreset(EqualizerPreset preset, std::stop_token stop) {
-  co_await begin(QStringLiteral("selectPreset"), stop);
+  const auto self = co_await begin(QStringLiteral("selectPreset"), stop);
   if (std::find(script_->presets.begin(), script_->presets.end(), preset) == script_->presets.end()) {
     throw DriverError::valueOutOfRange(preset.name);
   }
@@ -223,7 +227,7 @@ Task<EqualizerState> FakeSession::selectPreset(EqualizerPreset preset, std::stop
 
 Task<EqualizerState> FakeSession::setCustomBands(std::vector<std::int64_t> values, std::optional<std::int64_t> clearBass,
                                                  std::stop_token stop) {
-  co_await begin(QStringLiteral("setCustomBands"), stop);
+  const auto self = co_await begin(QStringLiteral("setCustomBands"), stop);
   auto& eq = script_->equalizer;
   if (values.size() != eq.bands.size()) throw DriverError::valueOutOfRange(QStringLiteral("band count"));
   for (std::size_t i = 0; i < values.size(); ++i) {
@@ -235,23 +239,23 @@ Task<EqualizerState> FakeSession::setCustomBands(std::vector<std::int64_t> value
 }
 
 Task<bool> FakeSession::readSpeakToChat(std::stop_token stop) {
-  co_await begin(QStringLiteral("readSpeakToChat"), stop);
+  const auto self = co_await begin(QStringLiteral("readSpeakToChat"), stop);
   co_return script_->speakToChat;
 }
 
 Task<bool> FakeSession::setSpeakToChat(bool on, std::stop_token stop) {
-  co_await begin(QStringLiteral("setSpeakToChat"), stop);
+  const auto self = co_await begin(QStringLiteral("setSpeakToChat"), stop);
   script_->speakToChat = on;
   co_return on;
 }
 
 Task<LightingState> FakeSession::readLighting(std::stop_token stop) {
-  co_await begin(QStringLiteral("readLighting"), stop);
+  const auto self = co_await begin(QStringLiteral("readLighting"), stop);
   throw DriverError::unsupported(QStringLiteral("no lighting"));
 }
 
 Task<LightingState> FakeSession::setLighting(LightingState, std::stop_token stop) {
-  co_await begin(QStringLiteral("setLighting"), stop);
+  const auto self = co_await begin(QStringLiteral("setLighting"), stop);
   throw DriverError::unsupported(QStringLiteral("no lighting"));
 }
 

@@ -138,8 +138,9 @@ class FakeSession final : public DriverSession,
   const QStringList& calls() const { return calls_; }
 
  private:
-  // Records the call, then hangs or throws as scripted.
-  Task<void> begin(QString operation, std::stop_token stop);
+  // Records the call, then hangs or throws as scripted. The result keeps the session alive for the
+  // rest of the operation.
+  Task<std::shared_ptr<FakeSession>> begin(QString operation, std::stop_token stop);
   ProgrammableControl& findControl(std::uint16_t control);
 
   DiscoveredDevice device_;

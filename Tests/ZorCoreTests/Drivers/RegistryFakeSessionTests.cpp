@@ -68,5 +68,31 @@ TEST(FakeSession, ScriptedFailuresAndHeldOperations) {
   EXPECT_EQ(session->calls(), (QStringList{"readBattery", "readDPI", "readDPI"}));
 }
 
+// A timed-out operation is stopped and never waited for: its caller may drop the session first.
+TEST(FakeSession, AHeldOperationOutlivesTheLastReferenceToItsSession) {
+  test::FakeScript script;
+  script.held = {"readDPI", "readBattery"};
+  script.battery = BatteryReading(50, std::nullopt, BatteryReading::ChargingState::discharging,
+                                  BatteryReading::Source::operatingSystem(), BatteryReading::Precision::percentage,
+                                  QDateTime::currentDateTimeUtc());
+  auto session = test::makeFakeSession(std::move(script));
+
+  std::stop_source stop;
+  test::Started<DPIState> stopped(session->readDPI(stop.get_token()));
+  test::Started<BatteryReading> released(session->readBattery({}));
+  test::drainEvents();
+  auto last = session;
+  session.reset();
+  last->release("readBattery");
+  last.reset();
+  stop.request_stop();
+  test::drainEvents();
+
+  ASSERT_TRUE(stopped.done());
+  EXPECT_THROW(std::rethrow_exception(stopped.error()), CancellationError);
+  ASSERT_TRUE(released.done());
+  EXPECT_FALSE(released.error());
+}
+
 }  // namespace
 }  // namespace zor
