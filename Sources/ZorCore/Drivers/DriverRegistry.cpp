@@ -1,6 +1,7 @@
 #include "ZorCore/Drivers/DriverRegistry.h"
 
 #include <QtGlobal>
+#include <limits>
 
 namespace zor {
 
@@ -26,10 +27,12 @@ std::shared_ptr<const PeripheralDriver> DriverRegistry::driver(const QString& id
 
 std::optional<DriverRegistry::Choice> DriverRegistry::bestMatch(const DiscoveredDevice& device) const {
   std::optional<Choice> best;
+  std::int64_t scoreToBeat = std::numeric_limits<std::int64_t>::min();
   for (const auto& d : drivers_) {
     auto m = d->match(device);
-    if (!m) continue;
-    if (!best || m->score > best->match.score) best = Choice{d, std::move(*m)};
+    if (!m || m->score <= scoreToBeat) continue;
+    scoreToBeat = m->score;
+    best = Choice{d, std::move(*m)};
   }
   return best;
 }

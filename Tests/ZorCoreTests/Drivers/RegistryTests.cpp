@@ -82,7 +82,9 @@ TEST(DriverRegistry, BestMatchPrefersStrictlyHigherScores) {
       {{std::nullopt, 30}, 1},         // a driver without a claim is skipped
       {{70, std::nullopt, 100, 70}, 2},
       {{-5}, 0},
-      {{std::numeric_limits<std::int64_t>::min()}, 0},  // any claim beats having none
+      // The score to beat starts at the smallest integer, and only a greater score beats it.
+      {{std::numeric_limits<std::int64_t>::min()}, std::nullopt},
+      {{std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min() + 1}, 1},
       {{std::nullopt, std::nullopt}, std::nullopt},
       {{}, std::nullopt},
   };
