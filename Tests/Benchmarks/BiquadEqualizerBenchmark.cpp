@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "ZorAudio/BiquadEqualizer.h"
@@ -28,20 +29,22 @@ std::vector<float> music(std::uint32_t seed) {
   return out;
 }
 
-// Stereo blocks of 512 frames at 48 kHz through the 31 bands with the "Rock" curve.
-void BM_BiquadEqualizerStereo512(benchmark::State& state) {
-  BiquadEqualizer bank(EqualizerResponse::filterFrequencies(), EqualizerResponse::filterBandwidthOctaves);
-  const auto gains = EqualizerResponse::filterGains(EqualizerPresetLibrary::presets()[16].gains,
-                                                    EqualizerPresetLibrary::frequencies);
-  const double preampDB = -EqualizerResponse::peakDB(gains, EqualizerResponse::filterFrequencies(),
-                                                     EqualizerResponse::filterBandwidthOctaves, sampleRate);
-  bank.setSampleRate(sampleRate);
-  bank.setGains(gains, preampDB);
+// The 31 bands with the "Rock" curve.
+std::unique_ptr<BiquadEqualizer> rockBank(double preampDB) {
+  auto bank = std::make_unique<BiquadEqualizer>(EqualizerResponse::filterFrequencies(),
+                                                EqualizerResponse::filterBandwidthOctaves);
+  bank->setSampleRate(sampleRate);
+  bank->setGains(EqualizerResponse::filterGains(EqualizerPresetLibrary::presets()[16].gains,
+                                                EqualizerPresetLibrary::frequencies),
+                 preampDB);
+  return bank;
+}
 
-  const auto sourceLeft = music(1), sourceRight = music(2);
+// Processes one stereo block per iteration, each cycle on fresh input as the tap delivers it.
+void measure(benchmark::State& state, BiquadEqualizer& bank, const std::vector<float>& sourceLeft,
+             const std::vector<float>& sourceRight) {
   std::vector<float> left(blockFrames), right(blockFrames);
   for (auto _ : state) {
-    // Fresh input each cycle, as the tap delivers it.
     std::copy(sourceLeft.begin(), sourceLeft.end(), left.begin());
     std::copy(sourceRight.begin(), sourceRight.end(), right.begin());
     bank.process(left.data(), right.data(), blockFrames);
@@ -53,32 +56,30 @@ void BM_BiquadEqualizerStereo512(benchmark::State& state) {
   state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
   state.counters["x_realtime"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate);
 }
+
+// Stereo blocks of 512 frames at 48 kHz through the 31 bands with the "Rock" curve and its
+// clipping preamp.
+void BM_BiquadEqualizerStereo512(benchmark::State& state) {
+  const auto gains = EqualizerResponse::filterGains(EqualizerPresetLibrary::presets()[16].gains,
+                                                    EqualizerPresetLibrary::frequencies);
+  auto bank = rockBank(-EqualizerResponse::peakDB(gains, EqualizerResponse::filterFrequencies(),
+                                                  EqualizerResponse::filterBandwidthOctaves, sampleRate));
+  measure(state, *bank, music(1), music(2));
+}
 BENCHMARK(BM_BiquadEqualizerStereo512);
 
 // The same after a minute of digital silence, when the filter memory has decayed to nothing.
 void BM_BiquadEqualizerStereo512AfterSilence(benchmark::State& state) {
-  BiquadEqualizer bank(EqualizerResponse::filterFrequencies(), EqualizerResponse::filterBandwidthOctaves);
-  bank.setGains(EqualizerResponse::filterGains(EqualizerPresetLibrary::presets()[16].gains,
-                                               EqualizerPresetLibrary::frequencies),
-                -6);
+  auto bank = rockBank(-6);
   auto left = music(1), right = music(2);
-  bank.process(left.data(), right.data(), blockFrames);
+  bank->process(left.data(), right.data(), blockFrames);
+  const std::vector<float> silence(blockFrames, 0.0f);
   for (int block = 0; block < 60 * 48000 / blockFrames; ++block) {
-    std::fill(left.begin(), left.end(), 0.0f);
-    std::fill(right.begin(), right.end(), 0.0f);
-    bank.process(left.data(), right.data(), blockFrames);
+    left = silence;
+    right = silence;
+    bank->process(left.data(), right.data(), blockFrames);
   }
-  for (auto _ : state) {
-    std::fill(left.begin(), left.end(), 0.0f);
-    std::fill(right.begin(), right.end(), 0.0f);
-    bank.process(left.data(), right.data(), blockFrames);
-    benchmark::DoNotOptimize(left.data());
-    benchmark::DoNotOptimize(right.data());
-    benchmark::ClobberMemory();
-  }
-  const double frames = double(state.iterations()) * blockFrames;
-  state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
-  state.counters["x_realtime"] = benchmark::Counter(frames / sampleRate, benchmark::Counter::kIsRate);
+  measure(state, *bank, silence, silence);
 }
 BENCHMARK(BM_BiquadEqualizerStereo512AfterSilence);
 
