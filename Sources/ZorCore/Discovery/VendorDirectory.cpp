@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ZorCore/Model/DiscoveredDevice.h"
+#include "ZorCore/Support/Utf8.h"
 #include <mutex>
 #include <utility>
 
@@ -128,7 +129,8 @@ int loadUSBIDs(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return 0;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return 0;
-  Database parsed = parseUSBIDs(QString::fromUtf8(bytes));
+  Database parsed =
+      parseUSBIDs(decodeUTF8Lossy(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
   const int count = int(parsed.size());
   {
     std::lock_guard lock(databaseMutex);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ZorCore/Support/Utf8.h"
+
 namespace zor::SonyV2 {
 
 namespace {
@@ -48,8 +50,7 @@ std::optional<QString> decodeString(const Bytes& p) {
   if (p.size() < 3 || p[0] != 0x05) return std::nullopt;
   const std::size_t length = p[2];
   if (p.size() < 3 + length) return std::nullopt;
-  // QString::fromUtf8 replaces every invalid sequence with U+FFFD.
-  return QString::fromUtf8(reinterpret_cast<const char*>(p.data() + 3), static_cast<qsizetype>(length));
+  return decodeUTF8Lossy(p.data() + 3, length);
 }
 
 std::optional<bool> decodeSpeakToChat(const Bytes& p) {

@@ -3,6 +3,7 @@
 #include <QTemporaryFile>
 
 #include "ZorCore/Model/DiscoveredDevice.h"
+#include "ZorCore/Support/Utf8.h"
 #include <gtest/gtest.h>
 
 namespace zor {
@@ -32,13 +33,17 @@ TEST(VendorDirectory, ParsesTheSmallList) {
       {0x5555, Entry{"Closed By Short Line", {}}},
       {0x7777, Entry{"Inner  blanks  kept", {}}},
       {0x6666, Entry{QStringLiteral("Bad ") + bad + QStringLiteral(" byte"),
-                     {{0x0004, QStringLiteral("Still ") + bad + QStringLiteral(" parsed")}}}},
+                     {{0x0004, QStringLiteral("Still ") + bad + QStringLiteral(" parsed")},
+                      {0x0005, QStringLiteral("Cut ") + bad + QStringLiteral(" short")}}}},
   };
   ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), int(expected.size()));
+  EXPECT_EQ(VendorDirectory::productName(0x6666, 0x0005), expected.at(0x6666).products.at(0x0005));
 
   QFile file(smallList);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_EQ(VendorDirectory::parseUSBIDs(QString::fromUtf8(file.readAll())), expected);
+  const QByteArray raw = file.readAll();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(raw.constData());
+  EXPECT_EQ(VendorDirectory::parseUSBIDs(decodeUTF8Lossy(bytes, std::size_t(raw.size()))), expected);
 }
 
 TEST(VendorDirectory, LookupsAfterLoading) {

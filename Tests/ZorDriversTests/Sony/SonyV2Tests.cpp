@@ -51,6 +51,7 @@ TEST(SonyV2Decode, Strings) {
       {"05 01 FF", std::nullopt},
       {"05 01 00", QString()},
       {"05 01 02 41 FF", QStringLiteral("A\uFFFD")},
+      {"05 01 03 41 E2 82", QStringLiteral("A\uFFFD")},  // a name cut inside a character: one mark
       {"05 01 02 C3 A9", QStringLiteral("\u00E9")},
       {"04 01 00", std::nullopt},
       {"05 01", std::nullopt},
