@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "ZorCore/Model/DiscoveredDevice.h"
+#include "ZorCore/Support/Graphemes.h"
 #include "ZorCore/Support/Utf8.h"
 #include <mutex>
 #include <utility>
@@ -76,6 +77,16 @@ std::optional<std::uint16_t> leadingID(QStringView text) {
   return id;
 }
 
+// A product or vendor line's text: at least 7 characters, the first 4 of them hexadecimal digits
+// giving the ID, the rest the name. Lengths count characters, not UTF-16 units.
+std::optional<std::pair<std::uint16_t, QStringView>> idAndName(QStringView text) {
+  const auto ends = characterEnds(text, 7);
+  if (ends.size() < 7 || ends[3] != 4) return std::nullopt;  // a digit is one unit alone
+  const auto id = leadingID(text);
+  if (!id) return std::nullopt;
+  return std::pair{*id, text.sliced(4)};
+}
+
 bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
 
 QString trimmedName(QStringView text) {
@@ -103,19 +114,15 @@ Database parseUSBIDs(QStringView text) {
     if (line.startsWith(u'#') || line.startsWith(u"\t\t")) continue;
     if (line.startsWith(u'\t')) {
       if (!current) continue;
-      const QStringView rest = line.sliced(1);
-      if (rest.size() < 7) continue;
-      const auto productID = leadingID(rest);
-      if (!productID) continue;
-      current->entry.products.insert_or_assign(*productID, trimmedName(rest.sliced(4)));
+      const auto product = idAndName(line.sliced(1));
+      if (!product) continue;
+      current->entry.products.insert_or_assign(product->first, trimmedName(product->second));
       continue;
     }
-    if (line.size() >= 7) {
-      if (const auto vendorID = leadingID(line)) {
-        close();
-        current = Current{*vendorID, Entry{trimmedName(line.sliced(4)), {}}};
-        continue;
-      }
+    if (const auto vendor = idAndName(line)) {
+      close();
+      current = Current{vendor->first, Entry{trimmedName(vendor->second), {}}};
+      continue;
     }
     close();
     if (line.startsWith(u"C ")) break;  // the device-class section

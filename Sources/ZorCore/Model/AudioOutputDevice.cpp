@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "ZorCore/Support/Graphemes.h"
+
 namespace zor {
 namespace {
 
@@ -20,7 +22,8 @@ bool AudioOutputDevice::isThirdPartyDriver() const {
 }
 
 std::optional<QString> AudioOutputDevice::bluetoothAddressFromUID(QStringView uid) {
-  const QStringView head = uid.first(std::min<qsizetype>(uid.size(), 17));
+  const auto ends = characterEnds(uid, 17);
+  const QStringView head = uid.first(ends.empty() ? 0 : ends.back());
   QStringList groups;
   for (const QStringView piece : head.tokenize(u'-', Qt::SkipEmptyParts)) {
     if (piece.size() != 2 || !isHexDigit(piece[0]) || !isHexDigit(piece[1])) return std::nullopt;

@@ -23,6 +23,9 @@ TEST(AudioOutputDevice, BluetoothAddressFromUID) {
   };
   for (const auto& [uid, address] : cases)
     EXPECT_EQ(AudioOutputDevice::bluetoothAddressFromUID(QString::fromLatin1(uid)), address) << uid;
+  // The 17 characters are characters, not UTF-16 units: a mark on the last digit belongs to it.
+  EXPECT_EQ(AudioOutputDevice::bluetoothAddressFromUID(QStringLiteral("00-1A-7D-DA-71-13\u0301:output")),
+            std::nullopt);
 }
 
 TEST(AudioOutputDevice, ThirdPartyDriver) {

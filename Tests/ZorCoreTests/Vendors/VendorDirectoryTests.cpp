@@ -66,6 +66,10 @@ TEST(VendorDirectory, SpecialLines) {
       {"12g4  Not a vendor\n\tabcd  Orphan\n", {}},
       {"1234  Acme\r\n", {{0x1234, Entry{"Acme\r", {}}}}},  // only blanks and tabs are trimmed
       {"C 03  Human Interface Device\n1234  Acme\n", {}},
+      // Lengths count characters: an emoji is one, and so is a digit with a combining mark.
+      {"1234  Acme\n\tabcd \xF0\x9F\x98\x80\n", {{0x1234, Entry{"Acme", {}}}}},
+      {"1234\xCC\x81  Not a vendor\n\tabcd  Orphan\n", {}},
+      {"1234 \xC3\x85" "b\n", {{0x1234, Entry{QStringLiteral("\u00C5b"), {}}}}},
       {"", {}},
   };
   for (const auto& [text, expected] : cases)
