@@ -50,6 +50,12 @@ class Validator {
     while (!reader_.atEnd()) {
       switch (reader_.readNext()) {
         case QXmlStreamReader::StartDocument:
+          // libplist reads the bytes as UTF-8 whatever the declaration names.
+          if (!reader_.documentEncoding().isEmpty() &&
+              reader_.documentEncoding().compare(u"UTF-8", Qt::CaseInsensitive) != 0) {
+            return false;
+          }
+          continue;
         case QXmlStreamReader::Comment:
         case QXmlStreamReader::ProcessingInstruction:
           continue;
@@ -114,6 +120,8 @@ class Validator {
       for (QChar c : content) {
         if (!c.isSpace()) compact.append(c);
       }
+      // libplist drops an unpadded last group without a word, so only padded Base64 is taken.
+      if (compact.size() % 4 != 0) return false;
       return static_cast<bool>(QByteArray::fromBase64Encoding(compact.toLatin1(),
                                                                QByteArray::AbortOnBase64DecodingErrors));
     }
@@ -327,6 +335,8 @@ QByteArray PropertyListValue::toXml() const {
 std::optional<PropertyListValue> PropertyListValue::fromXml(QByteArrayView xml) {
   if (xml.isEmpty() || xml.size() > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
   if (!Validator(xml).run()) return std::nullopt;
+  // The XML reader above skips a UTF-8 byte order mark; libplist does not.
+  if (xml.startsWith("\xEF\xBB\xBF")) xml = xml.sliced(3);
   plist_t parsed = nullptr;
   plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &parsed);
   if (!parsed) return std::nullopt;

@@ -113,6 +113,9 @@ TEST(PropertyList, RejectsWhatIsNoWellFormedPropertyList) {
       plist("<array><date>nonsense</date></array>"),
       plist("<array><date>1900-01-01T00:00:00Z</date></array>"),  // beyond what the reader holds
       plist("<array><data>!!!</data></array>"),
+      plist("<array><data>AAECAw</data></array>"),                // unpadded: its last byte would be lost
+      // Read as UTF-8 whatever the declaration says, so any other encoding would change the text.
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xe9</string></plist>",
       plist("<array><uid>1</uid></array>"),                       // unknown element
       plist("<array>stray text</array>"),
       plist("<string>a</string><string>b</string>"),              // two roots
@@ -125,6 +128,12 @@ TEST(PropertyList, RejectsWhatIsNoWellFormedPropertyList) {
   for (const QByteArray& xml : cases) {
     EXPECT_FALSE(PropertyListValue::fromXml(xml)) << xml.toStdString();
   }
+}
+
+TEST(PropertyList, ReadsAFileThatStartsWithAByteOrderMark) {
+  const auto value = PropertyListValue::fromXml(QByteArray("\xEF\xBB\xBF") + plist("<data>AAECAw==</data>"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(*value->bytes(), QByteArray("\x00\x01\x02\x03", 4));
 }
 
 TEST(PropertyList, RejectsNestingBeyondTheLimit) {
