@@ -153,7 +153,7 @@ double EqualizerResponse::smoothLine(double frequency, std::span<const double> v
   if (t <= x[0]) return range.clamp(v[0] + (t - x[0]) * m[0]);
   if (t >= x[n - 1]) return range.clamp(v[n - 1] + (t - x[n - 1]) * m[n - 1]);
   std::size_t k = 0;
-  while (!(t <= x[k + 1])) ++k;
+  while (k + 2 < n && !(t <= x[k + 1])) ++k;  // bounded: a NaN never compares true
   const double u = (t - x[k]) / h[k];
   const double u2 = u * u;
   const double u3 = u2 * u;

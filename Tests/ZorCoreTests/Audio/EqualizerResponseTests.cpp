@@ -108,6 +108,20 @@ TEST(EqualizerResponse, SmoothLine) {
     EXPECT_NEAR(R::smoothLine(c.at, c.values, userFrequencies), c.expected, c.tolerance) << c.what;
 }
 
+TEST(EqualizerResponse, SmoothLineWithAnUnorderedPointStaysInsideItsPoints) {
+  // A frequency that is not a number fails every comparison, so the search for the segment around
+  // it must stop at the last segment rather than run past the points.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const std::vector<double> values{1, 2, 3};
+  const struct {
+    const char* what;
+    double at;
+    std::vector<double> frequencies;
+  } cases[] = {{"not a number asked", nan, {100, 200, 400}},
+               {"not a number as last point", 300, {100, 200, nan}}};
+  for (const auto& c : cases) EXPECT_TRUE(std::isnan(R::smoothLine(c.at, values, c.frequencies))) << c.what;
+}
+
 TEST(EqualizerResponse, SmoothLineIsMonotoneBetweenPoints) {
   // "Acoustic" swings hard between neighbours; the curve must pass through every point and never
   // overshoot the two values around it.
