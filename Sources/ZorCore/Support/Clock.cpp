@@ -53,10 +53,10 @@ void startSystemSleep(Duration d, Continuation<void> continuation, std::shared_p
     return;
   }
   const auto ns = std::max<std::int64_t>(d.count(), 1);
-  itimerspec spec{};
-  spec.it_value.tv_sec = ns / 1'000'000'000;
-  spec.it_value.tv_nsec = ns % 1'000'000'000;
-  timerfd_settime(sleep->fd, 0, &spec, nullptr);
+  itimerspec timerSpec{};
+  timerSpec.it_value.tv_sec = ns / 1'000'000'000;
+  timerSpec.it_value.tv_nsec = ns % 1'000'000'000;
+  timerfd_settime(sleep->fd, 0, &timerSpec, nullptr);
   sleep->notifier = new QSocketNotifier(sleep->fd, QSocketNotifier::Read);
   std::weak_ptr<SystemSleep> weak = sleep;
   QObject::connect(sleep->notifier, &QSocketNotifier::activated, [weak] {
