@@ -8,6 +8,10 @@
 //   provider->addHIDChannel(device.id, channel);
 //   auto opened = test::await(provider->openHIDChannel(device, {0xFF43, 0x0202}, {}));
 //   ... channel->sent() holds every output report, channel->deliver(bytes) pushes an input report.
+//
+// A ScriptedHIDInterface stands for one interface that several sessions open at once (a receiver and
+// the devices paired to it): provider->addHIDInterface(registryID, interface) makes every open of that
+// interface a new channel on it, and every report the device sends reaches every open channel.
 
 #include <QDateTime>
 #include <QString>
@@ -61,7 +65,9 @@ class ScriptedPeer {
 
 class ScriptedHIDReportChannel final : public HIDReportChannel, public ScriptedPeer {
  public:
-  static std::shared_ptr<ScriptedHIDReportChannel> create() { return std::make_shared<ScriptedHIDReportChannel>(); }
+  static std::shared_ptr<ScriptedHIDReportChannel> create() {
+    return std::make_shared<ScriptedHIDReportChannel>();
+  }
 
   std::shared_ptr<AsyncChannel<HIDInputReport>> inputReports() const override { return reports_; }
   Task<void> sendOutputReport(Bytes report, std::stop_token token) override;
@@ -75,7 +81,29 @@ class ScriptedHIDReportChannel final : public HIDReportChannel, public ScriptedP
   std::optional<QDateTime> reportTime;
 
  private:
-  std::shared_ptr<AsyncChannel<HIDInputReport>> reports_ = AsyncChannel<HIDInputReport>::create(Buffering::unbounded());
+  std::shared_ptr<AsyncChannel<HIDInputReport>> reports_ =
+      AsyncChannel<HIDInputReport>::create(Buffering::unbounded());
+};
+
+class ScriptedHIDInterface final : public ScriptedPeer,
+                                   public std::enable_shared_from_this<ScriptedHIDInterface> {
+ public:
+  static std::shared_ptr<ScriptedHIDInterface> create() { return std::make_shared<ScriptedHIDInterface>(); }
+
+  // A new channel on the interface. It receives every report delivered while it is open; its output
+  // reports go to the scripted device (rules, responder) like those of every other channel.
+  std::shared_ptr<HIDReportChannel> openChannel();
+  // An input report from the device to every open channel, stamped with reportTime (now when unset).
+  void deliver(Bytes report);
+  // The device went away: every channel's stream finishes and later sends fail with channelClosed.
+  void disconnect();
+  int openChannelCount() const;
+
+  std::optional<QDateTime> reportTime;
+
+ private:
+  class Channel;
+  std::vector<std::weak_ptr<Channel>> channels_;
 };
 
 class FakeByteStream final : public ByteStreamChannel, public ScriptedPeer {
@@ -98,9 +126,14 @@ class FakeTransportProvider final : public TransportProvider {
   // Each open of the device (by ID) or of the address and service hands out the next channel added;
   // none left: deviceNotFound.
   void addHIDChannel(const DeviceID& device, std::shared_ptr<HIDReportChannel> channel);
-  void addByteStream(const QString& bluetoothAddress, const QUuid& service, std::shared_ptr<ByteStreamChannel> stream);
+  void addByteStream(const QString& bluetoothAddress, const QUuid& service,
+                     std::shared_ptr<ByteStreamChannel> stream);
+  // Every open of an interface with this registry ID, by any record, opens a new channel on `interface`
+  // (before the channels added per device); deviceNotFound once it is disconnected.
+  void addHIDInterface(std::uint64_t registryID, std::shared_ptr<ScriptedHIDInterface> interface);
 
-  Task<std::shared_ptr<HIDReportChannel>> openHIDChannel(DiscoveredDevice device, HIDInterfaceSelector interface,
+  Task<std::shared_ptr<HIDReportChannel>> openHIDChannel(DiscoveredDevice device,
+                                                         HIDInterfaceSelector interface,
                                                          std::stop_token token) override;
   Task<std::shared_ptr<ByteStreamChannel>> openRFCOMMChannel(QString bluetoothAddress, QUuid serviceUUID,
                                                              std::stop_token token) override;
@@ -126,6 +159,7 @@ class FakeTransportProvider final : public TransportProvider {
  private:
   PermissionStatus statusOf(ConnectionRequirement requirement) const;
   std::map<DeviceID, std::deque<std::shared_ptr<HIDReportChannel>>> hidChannels_;
+  std::map<std::uint64_t, std::shared_ptr<ScriptedHIDInterface>> hidInterfaces_;
   std::map<std::pair<QString, QString>, std::deque<std::shared_ptr<ByteStreamChannel>>> streams_;
 };
 

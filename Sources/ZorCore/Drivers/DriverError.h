@@ -33,8 +33,11 @@ class DriverError final : public ZorError {
     bool operator==(const ValueOutOfRange&) const = default;
   };
   struct Unsupported {
-    QString message;
-    bool operator==(const Unsupported&) const = default;
+    QString message;  // the complete English text
+    // For a missing feature, its English name: the message is then composed when read, the name and
+    // the frame each translated.
+    QString feature = {};
+    bool operator==(const Unsupported& other) const { return message == other.message; }
   };
   struct NotConnected {
     bool operator==(const NotConnected&) const = default;
@@ -44,7 +47,9 @@ class DriverError final : public ZorError {
 
   explicit DriverError(Case c) : case_(std::move(c)) {}
 
-  static DriverError identificationFailed(QString what) { return DriverError(IdentificationFailed{std::move(what)}); }
+  static DriverError identificationFailed(QString what) {
+    return DriverError(IdentificationFailed{std::move(what)});
+  }
   static DriverError timeout(QString operation) { return DriverError(Timeout{std::move(operation)}); }
   static DriverError deviceError(std::int64_t code, QString operation) {
     return DriverError(DeviceError{code, std::move(operation)});
@@ -53,6 +58,9 @@ class DriverError final : public ZorError {
   static DriverError valueOutOfRange(QString what) { return DriverError(ValueOutOfRange{std::move(what)}); }
   static DriverError unsupported(QString message) { return DriverError(Unsupported{std::move(message)}); }
   static DriverError notConnected() { return DriverError(NotConnected{}); }
+  // "<feature> is not available on this device.", for a feature the device lacks; featureName is the
+  // English name, also the key of its translation.
+  static DriverError featureUnavailable(const QString& featureName);
 
   // Ready-made errors for a missing capability; the message is built when read.
   static DriverError noButtons();

@@ -12,20 +12,21 @@ struct FeatureEntry {
   const char* name;
 };
 
+// The names are also the keys of their translations, used where a message names a feature.
 constexpr FeatureEntry featureTable[] = {
-    {Feature::root, "Root"},
-    {Feature::featureSet, "Feature set"},
-    {Feature::deviceFirmwareVersion, "Firmware version"},
-    {Feature::deviceNameType, "Device name & type"},
-    {Feature::batteryStatus, "Battery status"},
-    {Feature::batteryVoltage, "Battery voltage"},
-    {Feature::unifiedBattery, "Unified battery"},
-    {Feature::changeHost, "Change host"},
-    {Feature::reprogControlsV4, "Reprogrammable controls v4"},
-    {Feature::wirelessDeviceStatus, "Wireless device status"},
-    {Feature::verticalScrolling, "Vertical scrolling"},
-    {Feature::hiResWheel, "Hi-res wheel"},
-    {Feature::adjustableDPI, "Adjustable DPI"},
+    {Feature::root, QT_TRANSLATE_NOOP("Zorvane", "Root")},
+    {Feature::featureSet, QT_TRANSLATE_NOOP("Zorvane", "Feature set")},
+    {Feature::deviceFirmwareVersion, QT_TRANSLATE_NOOP("Zorvane", "Firmware version")},
+    {Feature::deviceNameType, QT_TRANSLATE_NOOP("Zorvane", "Device name & type")},
+    {Feature::batteryStatus, QT_TRANSLATE_NOOP("Zorvane", "Battery status")},
+    {Feature::batteryVoltage, QT_TRANSLATE_NOOP("Zorvane", "Battery voltage")},
+    {Feature::unifiedBattery, QT_TRANSLATE_NOOP("Zorvane", "Unified battery")},
+    {Feature::changeHost, QT_TRANSLATE_NOOP("Zorvane", "Change host")},
+    {Feature::reprogControlsV4, QT_TRANSLATE_NOOP("Zorvane", "Reprogrammable controls v4")},
+    {Feature::wirelessDeviceStatus, QT_TRANSLATE_NOOP("Zorvane", "Wireless device status")},
+    {Feature::verticalScrolling, QT_TRANSLATE_NOOP("Zorvane", "Vertical scrolling")},
+    {Feature::hiResWheel, QT_TRANSLATE_NOOP("Zorvane", "Hi-res wheel")},
+    {Feature::adjustableDPI, QT_TRANSLATE_NOOP("Zorvane", "Adjustable DPI")},
 };
 static_assert(std::size(featureTable) == allFeatures.size());
 

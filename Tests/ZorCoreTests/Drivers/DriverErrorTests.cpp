@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include "ZorCore/Drivers/DriverError.h"
 
 namespace zor {
@@ -26,6 +29,9 @@ TEST(DriverError, MessagesInEnglish) {
       {DriverError::noSpeakToChat(), "This device does not offer Speak-to-Chat."},
       {DriverError::noEqualizer(), "This device does not offer an equalizer."},
       {DriverError::noDPI(), "This device does not offer sensitivity (DPI) settings."},
+      {DriverError::featureUnavailable("Adjustable DPI"), "Adjustable DPI is not available on this device."},
+      {DriverError::featureUnavailable("Device name & type"),
+       "Device name & type is not available on this device."},
       // A payload that looks like a placeholder is inserted as it is.
       {DriverError::deviceError(3, "%2 thing"), "The device rejected %2 thing (error 3)."},
   };
@@ -41,7 +47,32 @@ TEST(DriverError, EqualityComparesCaseAndPayload) {
   EXPECT_EQ(DriverError::timeout("a"), DriverError::timeout("a"));
   EXPECT_NE(DriverError::invalidResponse("a"), DriverError::valueOutOfRange("a"));
   EXPECT_NE(DriverError::deviceError(1, "a"), DriverError::deviceError(2, "a"));
-  EXPECT_EQ(DriverError::noDPI(), DriverError::unsupported("This device does not offer sensitivity (DPI) settings."));
+  EXPECT_EQ(DriverError::noDPI(),
+            DriverError::unsupported("This device does not offer sensitivity (DPI) settings."));
+  // A composed message equals the same complete text.
+  EXPECT_EQ(DriverError::featureUnavailable("Battery status"),
+            DriverError::unsupported("Battery status is not available on this device."));
+  EXPECT_NE(DriverError::featureUnavailable("Battery status"),
+            DriverError::featureUnavailable("Unified battery"));
+}
+
+// Each piece of a composed message is looked up on its own, so a translation of the frame and of the
+// feature name both show.
+TEST(DriverError, FeatureUnavailableTranslatesEachPiece) {
+  class Table : public QTranslator {
+   public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char*, const char* source, const char*, int) const override {
+      if (qstrcmp(source, "%1 is not available on this device.") == 0)
+        return QStringLiteral("%1 no está disponible.");
+      if (qstrcmp(source, "Adjustable DPI") == 0) return QStringLiteral("DPI ajustable");
+      return {};
+    }
+  } table;
+  QCoreApplication::installTranslator(&table);
+  const QString message = DriverError::featureUnavailable("Adjustable DPI").message();
+  QCoreApplication::removeTranslator(&table);
+  EXPECT_EQ(message, QStringLiteral("DPI ajustable no está disponible."));
 }
 
 TEST(DriverError, CaughtAsZorError) {

@@ -11,11 +11,13 @@ namespace {
 
 TEST(TransportError, Messages) {
   const std::vector<std::pair<TransportError, QString>> cases = {
-      {TransportError::notPermitted(ConnectionRequirement::deviceConnected), "Device connected to this Mac is required."},
+      {TransportError::notPermitted(ConnectionRequirement::deviceConnected),
+       "Device connected to this Mac is required."},
       {TransportError::notPermitted(ConnectionRequirement::bluetooth), "Bluetooth is required."},
       {TransportError::notPermitted(ConnectionRequirement::inputMonitoring), "Input Monitoring is required."},
       {TransportError::interfaceNotFound({0xFF43, 0x0202}), "HID interface 0xFF43 not found on this device."},
-      {TransportError::interfaceNotFound({0x1, std::nullopt}), "HID interface 0x0001 not found on this device."},
+      {TransportError::interfaceNotFound({0x1, std::nullopt}),
+       "HID interface 0x0001 not found on this device."},
       {TransportError::openFailed(static_cast<std::int32_t>(0xE00002C5)),
        "Could not open the device (IOReturn 0xE00002C5)."},
       {TransportError::openFailed(-2), "Could not open the device (IOReturn 0xFFFFFFFE)."},
@@ -27,7 +29,8 @@ TEST(TransportError, Messages) {
       {TransportError::deviceNotFound(), "The device is no longer available."},
       {TransportError::channelClosed(), "The connection to the device was closed."},
       {TransportError::channelBusy(),
-       "The device's control channel did not open. Another app on this Mac (another Zorvane window, the zrvn tool or "
+       "The device's control channel did not open. Another app on this Mac (another Zorvane window, the zrvn "
+       "tool or "
        "a vendor app) is probably using it."},
   };
   for (const auto& [error, message] : cases) EXPECT_EQ(error.message(), message);
@@ -48,11 +51,12 @@ TEST(TransportValues, ReportIDAndSelectorIdentity) {
 }
 
 DiscoveredDevice receiverRecord() {
-  return DiscoveredDevice{.id = DeviceID("hid:1"),
-                          .name = "Receiver",
-                          .hidInterfaces = {HIDInterfaceDescriptor{1, {HIDUsage::genericDesktopMouse()}, 8, 8, 0},
-                                            HIDInterfaceDescriptor{2, {{0xFF00, 0x01}}, 20, 20, 0},
-                                            HIDInterfaceDescriptor{3, {{0xFF00, 0x02}}, 20, 20, 0}}};
+  return DiscoveredDevice{
+      .id = DeviceID("hid:1"),
+      .name = "Receiver",
+      .hidInterfaces = {HIDInterfaceDescriptor{1, {HIDUsage::genericDesktopMouse()}, 8, 8, 0},
+                        HIDInterfaceDescriptor{2, {{0xFF00, 0x01}}, 20, 20, 0},
+                        HIDInterfaceDescriptor{3, {{0xFF00, 0x02}}, 20, 20, 0}}};
 }
 
 template <typename F>
@@ -70,23 +74,32 @@ TEST(FakeTransportProvider, OpensTheSelectedInterfaceOrRefuses) {
   auto channel = test::ScriptedHIDReportChannel::create();
   provider->addHIDChannel(DeviceID("hid:1"), channel);
 
-  EXPECT_EQ(errorOf([&] { test::await(provider->openHIDChannel(receiverRecord(), {0xFF43, 0x0202}, {})); }),
+  EXPECT_EQ(errorOf([&] {
+              test::await(provider->openHIDChannel(receiverRecord(), {0xFF43, 0x0202}, {}));
+            }),
             TransportError::interfaceNotFound({0xFF43, 0x0202}));
   provider->statuses[ConnectionRequirement::inputMonitoring] = PermissionStatus::denied;
-  EXPECT_EQ(errorOf([&] { test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {})); }),
+  EXPECT_EQ(errorOf([&] {
+              test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {}));
+            }),
             TransportError::notPermitted(ConnectionRequirement::inputMonitoring));
-  EXPECT_EQ(test::await(provider->requestAccess(ConnectionRequirement::inputMonitoring, {})), PermissionStatus::granted);
+  EXPECT_EQ(test::await(provider->requestAccess(ConnectionRequirement::inputMonitoring, {})),
+            PermissionStatus::granted);
 
   auto opened = test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, std::nullopt}, {}));
   EXPECT_EQ(opened, channel);
   ASSERT_EQ(provider->hidOpens.size(), 1u);
   EXPECT_EQ(provider->hidOpens[0].second.registryID, 2u);  // the first interface on the page
-  EXPECT_EQ(errorOf([&] { test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {})); }),
+  EXPECT_EQ(errorOf([&] {
+              test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {}));
+            }),
             TransportError::deviceNotFound());
 
-  EXPECT_EQ(test::await(provider->status(ConnectionRequirement::deviceConnected, {})), PermissionStatus::notApplicable);
+  EXPECT_EQ(test::await(provider->status(ConnectionRequirement::deviceConnected, {})),
+            PermissionStatus::notApplicable);
   provider->statuses.erase(ConnectionRequirement::bluetooth);
-  EXPECT_EQ(test::await(provider->status(ConnectionRequirement::bluetooth, {})), PermissionStatus::notDetermined);
+  EXPECT_EQ(test::await(provider->status(ConnectionRequirement::bluetooth, {})),
+            PermissionStatus::notDetermined);
 }
 
 TEST(ScriptedHIDReportChannel, RepliesArriveAsInputReportsAndCloseEndsTheStream) {
@@ -103,11 +116,57 @@ TEST(ScriptedHIDReportChannel, RepliesArriveAsInputReportsAndCloseEndsTheStream)
   EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({}, {})); }),
             TransportError::unsupported("Empty output report."));
   channel->failWrites(-5);
-  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }), TransportError::writeFailed(-5));
+  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }),
+            TransportError::writeFailed(-5));
   test::await(channel->close({}));
   test::await(channel->close({}));
   EXPECT_EQ(test::await(reports->next({})), std::nullopt);
-  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }), TransportError::channelClosed());
+  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }),
+            TransportError::channelClosed());
+}
+
+// A receiver and a device paired to it open the same interface; each channel sees every report.
+TEST(ScriptedHIDInterface, EveryOpenChannelGetsEveryReport) {
+  auto provider = std::make_shared<test::FakeTransportProvider>();
+  auto interface = test::ScriptedHIDInterface::create();
+  interface->on({0x10, 0xFF}, {{0x10, 0xFF, 0x81}});
+  provider->addHIDInterface(3, interface);
+  DiscoveredDevice slot = receiverRecord();
+  slot.id = DeviceID("hid:1/2");
+  slot.receiverSlot = 2;
+
+  auto receiver = test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {}));
+  auto device = test::await(provider->openHIDChannel(slot, {0xFF00, 0x02}, {}));
+  ASSERT_NE(receiver, device);
+  EXPECT_EQ(interface->openChannelCount(), 2);
+
+  test::await(device->sendOutputReport({0x10, 0xFF, 0x00}, {}));  // its reply reaches both
+  interface->deliver({0x11, 0x02, 0x04});
+  for (const auto& channel : {receiver, device}) {
+    auto reports = channel->inputReports();
+    EXPECT_EQ(test::await(reports->next({}))->bytes, (Bytes{0x10, 0xFF, 0x81}));
+    EXPECT_EQ(test::await(reports->next({}))->bytes, (Bytes{0x11, 0x02, 0x04}));
+  }
+  test::await(receiver->sendOutputReport({0x10, 0x01}, {}));
+  EXPECT_EQ(interface->sent(), (std::vector<Bytes>{{0x10, 0xFF, 0x00}, {0x10, 0x01}}));
+
+  // Closing one channel leaves the other open.
+  test::await(receiver->close({}));
+  EXPECT_EQ(errorOf([&] { test::await(receiver->sendOutputReport({0x10}, {})); }),
+            TransportError::channelClosed());
+  interface->deliver({0x11, 0x02, 0x05});
+  EXPECT_EQ(test::await(receiver->inputReports()->next({})), std::nullopt);
+  EXPECT_EQ(test::await(device->inputReports()->next({}))->bytes, (Bytes{0x11, 0x02, 0x05}));
+  EXPECT_EQ(interface->openChannelCount(), 1);
+
+  interface->disconnect();
+  EXPECT_EQ(test::await(device->inputReports()->next({})), std::nullopt);
+  EXPECT_EQ(errorOf([&] { test::await(device->sendOutputReport({0x10}, {})); }),
+            TransportError::channelClosed());
+  EXPECT_EQ(errorOf([&] {
+              test::await(provider->openHIDChannel(slot, {0xFF00, 0x02}, {}));
+            }),
+            TransportError::deviceNotFound());
 }
 
 TEST(FakeByteStream, WritesAndChunks) {
