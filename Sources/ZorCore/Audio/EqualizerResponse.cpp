@@ -6,6 +6,7 @@
 #include <mutex>
 #include <numbers>
 #include <optional>
+#include <utility>
 
 #include "ZorCore/Audio/EqualizerPresetLibrary.h"
 
@@ -126,12 +127,35 @@ double EqualizerResponse::peakDB(std::span<const double> gains, std::span<const 
 
 double EqualizerResponse::smoothLine(double frequency, std::span<const double> values,
                                      std::span<const double> frequencies) {
-  const std::size_t n = std::min(values.size(), frequencies.size());
+  std::size_t n = std::min(values.size(), frequencies.size());
   if (n < 2) return values.empty() ? 0.0 : values[0];
 
-  const auto& v = values;
-  std::vector<double> x(n), h(n - 1), d(n - 1), m(n);
-  for (std::size_t k = 0; k < n; ++k) x[k] = std::log2(frequencies[k]);
+  std::vector<double> x(n), v(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t k = 0; k < n; ++k) {
+    x[k] = std::log2(frequencies[k]);
+    // A point at 0 Hz, below it or at no frequency at all has no place on the axis.
+    if (!std::isfinite(x[k])) return std::numeric_limits<double>::quiet_NaN();
+  }
+  if (std::ranges::adjacent_find(x, std::greater_equal<>()) != x.end()) {
+    // Put the points in order; a repeated frequency keeps its first value, as a curve has one
+    // value per frequency and a segment of zero width would divide by zero.
+    std::vector<std::pair<double, std::size_t>> order;  // (position, index): ties keep the given order
+    order.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) order.emplace_back(x[k], k);
+    std::ranges::sort(order);
+    std::vector<double> sortedX, sortedV;
+    for (const auto& [position, k] : order) {
+      if (!sortedX.empty() && sortedX.back() == position) continue;
+      sortedX.push_back(position);
+      sortedV.push_back(v[k]);
+    }
+    x = std::move(sortedX);
+    v = std::move(sortedV);
+    n = x.size();
+    if (n < 2) return v[0];
+  }
+
+  std::vector<double> h(n - 1), d(n - 1), m(n);
   for (std::size_t k = 0; k + 1 < n; ++k) {
     h[k] = x[k + 1] - x[k];
     d[k] = (v[k + 1] - v[k]) / h[k];
@@ -167,6 +191,9 @@ std::vector<double> EqualizerResponse::compensatedGains(std::span<const double> 
                                                         int iterations, double limit, double tolerance) {
   std::vector<double> g(targets.begin(), targets.end());
   if (!anyNonZero(targets) || iterations <= 0) return g;
+  // A negative limit, or one that is not a number, admits no gain at all (std::clamp must not get
+  // crossed bounds); an infinite one leaves the gains unbounded.
+  const double bound = limit >= 0 ? limit : 0.0;
 
   std::vector<Phase> phases;
   phases.reserve(frequencies.size());
@@ -179,7 +206,7 @@ std::vector<double> EqualizerResponse::compensatedGains(std::span<const double> 
     for (std::size_t k = 0; k < g.size() && k < frequencies.size(); ++k) {
       const double err = targets[k] - bank.sumDB(phases[k]);
       maxError = std::max(maxError, std::abs(err));
-      g[k] = std::clamp(g[k] + 0.6 * err, -limit, limit);
+      g[k] = std::clamp(g[k] + 0.6 * err, -bound, bound);
       bank.update(k, frequencies, g, bandwidthOctaves, sampleRate);
     }
     if (maxError < tolerance) break;

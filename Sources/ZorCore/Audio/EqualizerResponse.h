@@ -48,12 +48,15 @@ struct EqualizerResponse {
                        double bandwidthOctaves, double sampleRate);
 
   // Monotone cubic (PCHIP) curve through (frequencies, values) over log2 frequency, continued
-  // straight beyond the ends and clamped to -24 ... +24 there.
+  // straight beyond the ends and clamped to -24 ... +24 there. The points are taken in ascending
+  // frequency; of points at one frequency the first given counts. Not a number when `frequency` is
+  // not a number or a point's frequency is not a positive finite number.
   static double smoothLine(double frequency, std::span<const double> values,
                            std::span<const double> frequencies);
 
   // Section gains whose summed response meets `targets` at the section centres (Gauss-Seidel passes,
-  // each gain clamped to -limit ... +limit).
+  // each gain clamped to -limit ... +limit). A negative limit, or one that is not a number, counts
+  // as 0; an infinite one bounds nothing.
   static std::vector<double> compensatedGains(std::span<const double> targets,
                                               std::span<const double> frequencies, double bandwidthOctaves,
                                               double sampleRate, int iterations, double limit,

@@ -28,11 +28,13 @@ void AudioOutputStore::setOutputs(AudioOutputList outputs) {
 void AudioOutputStore::start(AudioOutputSource& source) {
   if (task_) return;
   auto stream = source.start();
-  task_ = spawn([store = QPointer(this), stream](std::stop_token token) { return consume(store, stream, token); });
+  task_ = spawn(
+      [store = QPointer(this), stream](std::stop_token token) { return consume(store, stream, token); });
 }
 
 Task<void> AudioOutputStore::consume(QPointer<AudioOutputStore> store,
-                                     std::shared_ptr<AsyncChannel<AudioOutputList>> stream, std::stop_token token) {
+                                     std::shared_ptr<AsyncChannel<AudioOutputList>> stream,
+                                     std::stop_token token) {
   bool first = true;
   while (auto list = co_await stream->next(token)) {
     if (!store) co_return;
@@ -44,10 +46,11 @@ Task<void> AudioOutputStore::consume(QPointer<AudioOutputStore> store,
 void AudioOutputStore::take(AudioOutputList list, bool first) {
   const auto previous = defaultOutput();
   setOutputs(std::move(list));
-  if (first) return;
   const auto current = defaultOutput();
-  const auto idOf = [](const std::optional<AudioOutputDevice>& d) { return d ? std::optional(d->id) : std::nullopt; };
-  if (idOf(previous) != idOf(current) && onDefaultOutputChange) onDefaultOutputChange(current);
+  const auto idOf = [](const std::optional<AudioOutputDevice>& d) {
+    return d ? std::optional(d->id) : std::nullopt;
+  };
+  if ((first || idOf(previous) != idOf(current)) && onDefaultOutputChange) onDefaultOutputChange(current);
 }
 
 std::optional<AudioOutputDevice> AudioOutputStore::defaultOutput() const {

@@ -23,7 +23,8 @@ class AudioOutputStore final : public QObject {
   // Notifies only when the list differs from the stored one.
   void setOutputs(AudioOutputList outputs);
 
-  // Called after a later list changed the default output's identifier; not for the first list.
+  // Called once after the first list, so a listener learns the starting default output, then after
+  // every list that changed the default output's identifier (to or from none included).
   DefaultOutputHandler onDefaultOutputChange;
 
   // Starts following the source; a second call does nothing.
@@ -38,8 +39,8 @@ class AudioOutputStore final : public QObject {
   void changed();
 
  private:
-  static Task<void> consume(QPointer<AudioOutputStore> store, std::shared_ptr<AsyncChannel<AudioOutputList>> stream,
-                            std::stop_token token);
+  static Task<void> consume(QPointer<AudioOutputStore> store,
+                            std::shared_ptr<AsyncChannel<AudioOutputList>> stream, std::stop_token token);
   void take(AudioOutputList list, bool first);
 
   AudioOutputList outputs_;

@@ -118,8 +118,34 @@ TEST(EqualizerResponse, SmoothLineWithAnUnorderedPointStaysInsideItsPoints) {
     double at;
     std::vector<double> frequencies;
   } cases[] = {{"not a number asked", nan, {100, 200, 400}},
-               {"not a number as last point", 300, {100, 200, nan}}};
+               {"not a number as last point", 300, {100, 200, nan}},
+               {"a point at 0 Hz", 300, {0, 200, 400}},
+               {"a point below 0 Hz", 300, {100, -200, 400}},
+               {"a point at infinity", 300, {100, 200, std::numeric_limits<double>::infinity()}}};
   for (const auto& c : cases) EXPECT_TRUE(std::isnan(R::smoothLine(c.at, values, c.frequencies))) << c.what;
+}
+
+TEST(EqualizerResponse, SmoothLineTakesPointsInOrderAndEachFrequencyOnce) {
+  // The same curve as through (100, 1), (200, 4), (400, -2), (800, 0), however the points come.
+  const std::vector<double> frequencies{100, 200, 400, 800};
+  const std::vector<double> values{1, 4, -2, 0};
+  const struct {
+    const char* what;
+    std::vector<double> frequencies, values;
+  } cases[] = {
+      {"reversed", {800, 400, 200, 100}, {0, -2, 4, 1}},
+      {"shuffled", {400, 100, 800, 200}, {-2, 1, 0, 4}},
+      {"a repeat keeps the first value", {100, 200, 200, 400, 800}, {1, 4, 9, -2, 0}},
+      {"a repeat out of order", {200, 800, 100, 400, 200}, {4, 0, 1, -2, -7}},
+  };
+  for (const auto& c : cases) {
+    for (double at : {50.0, 100.0, 150.0, 200.0, 300.0, 560.0, 800.0, 2000.0}) {
+      const double expected = R::smoothLine(at, values, frequencies);
+      EXPECT_DOUBLE_EQ(R::smoothLine(at, c.values, c.frequencies), expected) << c.what << " at " << at;
+    }
+  }
+  // Points that all share one frequency leave one point: its value everywhere.
+  EXPECT_EQ(R::smoothLine(1000, std::vector<double>{3, 5}, std::vector<double>{250, 250}), 3);
 }
 
 TEST(EqualizerResponse, SmoothLineIsMonotoneBetweenPoints) {
@@ -150,6 +176,19 @@ TEST(EqualizerResponse, CompensatedGainsTrivialCases) {
   // The limit bounds every gain.
   const std::vector<double> steep(31, 40.0);
   for (double g : R::compensatedGains(steep, f, bw, 48000, 150, 30, 0.005)) EXPECT_LE(g, 30);
+}
+
+TEST(EqualizerResponse, CompensatedGainsLimitThatIsNoBound) {
+  const auto& f = R::filterFrequencies();
+  const std::vector<double> steep(31, 40.0);
+  const double inf = std::numeric_limits<double>::infinity();
+  for (double limit : {-1.0, -inf, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_EQ(R::compensatedGains(steep, f, bw, 48000, 150, limit, 0.005), std::vector<double>(31, 0.0))
+        << limit;
+  }
+  const auto unbounded = R::compensatedGains(steep, f, bw, 48000, 150, inf, 0.005);
+  EXPECT_GT(std::ranges::max(unbounded), 30);
+  for (double g : unbounded) EXPECT_TRUE(std::isfinite(g));
 }
 
 TEST(EqualizerResponse, FilterGainsForFlatSlidersAreZeros) {

@@ -1,10 +1,10 @@
-#include "ZorCore/Model/AudioOutputStore.h"
+#include <gtest/gtest.h>
 
 #include <QSignalSpy>
-#include <gtest/gtest.h>
 
 #include "Support/Async.h"
 #include "Support/FakeAudioOutputSource.h"
+#include "ZorCore/Model/AudioOutputStore.h"
 
 namespace zor {
 namespace {
@@ -37,26 +37,36 @@ class AudioOutputStoreTest : public ::testing::Test {
   std::vector<std::optional<AudioOutputDevice>> calls;
 };
 
-TEST_F(AudioOutputStoreTest, DefaultOutputChangesAfterTheFirstList) {
+TEST_F(AudioOutputStoreTest, FirstListTellsTheDefaultOutputThenEveryChange) {
   deliver({output("speakers", false), output("dac", true)});
   EXPECT_EQ(store.outputs().size(), 2u);
-  EXPECT_TRUE(calls.empty());  // the first list never calls
+  ASSERT_EQ(calls.size(), 1u);  // the first list tells where things start
+  EXPECT_EQ(calls[0]->id, QStringLiteral("dac"));
 
   deliver({output("speakers", false), output("dac", true, "Renamed DAC")});
-  EXPECT_TRUE(calls.empty());  // same identifier
+  EXPECT_EQ(calls.size(), 1u);  // same identifier
   EXPECT_EQ(store.defaultOutput()->name, QStringLiteral("Renamed DAC"));
 
   deliver({output("speakers", true), output("dac", false)});
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0]->id, QStringLiteral("speakers"));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1]->id, QStringLiteral("speakers"));
 
   deliver({output("speakers", false)});
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1], std::nullopt);
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[2], std::nullopt);
 
   deliver({output("dac", true)});
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls[2]->id, QStringLiteral("dac"));
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls[3]->id, QStringLiteral("dac"));
+}
+
+TEST_F(AudioOutputStoreTest, FirstListWithoutADefaultOutputTellsNone) {
+  deliver({output("speakers", false)});
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0], std::nullopt);
+
+  deliver({output("speakers", false), output("hdmi", false)});
+  EXPECT_EQ(calls.size(), 1u);  // still none: no change
 }
 
 TEST_F(AudioOutputStoreTest, SameListNotifiesOnce) {
@@ -97,7 +107,8 @@ TEST(AudioOutputStore, Lookups) {
   EXPECT_EQ(store.analogHeadphones(), jack);
   EXPECT_EQ(store.outputForBluetoothAddress(QStringLiteral("ac:80:0a:12:34:56")), headset);
   EXPECT_EQ(store.outputForBluetoothAddress(QStringLiteral("AC:80:0A:12:34:57")), std::nullopt);
-  EXPECT_EQ(store.outputForBluetoothAddress(QString()), std::nullopt);  // outputs without an address never match
+  EXPECT_EQ(store.outputForBluetoothAddress(QString()),
+            std::nullopt);  // outputs without an address never match
 
   store.setOutputs({});
   EXPECT_EQ(store.defaultOutput(), std::nullopt);
