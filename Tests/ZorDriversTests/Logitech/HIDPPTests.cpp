@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/Hex.h"
 #include "ZorDrivers/Logitech/HIDPP.h"
-#include "ZorDriversTests/Hex.h"
 
 namespace zor {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/Hex.h"
 #include "ZorDrivers/Sony/MDR.h"
-#include "ZorDriversTests/Hex.h"
 
 namespace zor::MDR {
 void PrintTo(const Frame& f, std::ostream* os) {

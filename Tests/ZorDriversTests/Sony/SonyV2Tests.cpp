@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Support/Hex.h"
 #include "ZorDrivers/Sony/SonyV2.h"
-#include "ZorDriversTests/Hex.h"
 
 namespace zor {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QTimeZone>
 
+#include "Support/RecordingDefaults.h"
 #include "ZorCore/Manager/SettingsBackup.h"
 #include "ZorCore/Manager/ZorSettings.h"
-#include "ZorCoreTests/Settings/RecordingDefaults.h"
 
 namespace zor {
 namespace {

@@ -12,7 +12,7 @@ namespace {
 using VendorDirectory::Database;
 using VendorDirectory::Entry;
 
-const QString smallList = QStringLiteral(ZOR_FIXTURES_DIR "/Vendors/small-usb.ids");
+const QString smallList = QStringLiteral(ZOR_FIXTURES_DIR "/Discovery/small-usb.ids");
 const QString realList = QStringLiteral(ZOR_RESOURCES_DIR "/usb.ids");
 
 TEST(VendorDirectory, CuratedNamesBeforeAnyLoad) {
@@ -78,7 +78,7 @@ TEST(VendorDirectory, SpecialLines) {
 
 TEST(VendorDirectory, FailedLoadKeepsTheTableAnEmptyListClearsIt) {
   ASSERT_EQ(VendorDirectory::loadUSBIDs(smallList), 6);
-  EXPECT_EQ(VendorDirectory::loadUSBIDs(QStringLiteral(ZOR_FIXTURES_DIR "/Vendors/missing.ids")), 0);
+  EXPECT_EQ(VendorDirectory::loadUSBIDs(QStringLiteral(ZOR_FIXTURES_DIR "/Discovery/missing.ids")), 0);
   EXPECT_EQ(VendorDirectory::vendorName(0x1234), QStringLiteral("Acme"));
 
   QTemporaryFile empty;

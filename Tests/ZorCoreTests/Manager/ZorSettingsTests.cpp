@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <cmath>
 
-#include "ZorCoreTests/Settings/RecordingDefaults.h"
+#include "Support/RecordingDefaults.h"
 #include "ZorCore/Manager/ZorSettings.h"
 
 namespace zor {
