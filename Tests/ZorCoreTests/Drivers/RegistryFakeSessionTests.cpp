@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/FakeDriver.h"
 #include "ZorCore/Drivers/DriverError.h"
 
@@ -25,12 +26,8 @@ TEST(FakeSession, ConnectOffersScriptedHandlesAndDisconnectFinishesEvents) {
                                                              DeviceCapability::dpiConfiguration}));
   EXPECT_EQ(await(handles.dpi->setDPI(1600, {})).current, 1600);
   EXPECT_EQ(await(handles.dpi->readDPI({})).current, 1600);
-  try {
-    await(handles.dpi->setDPI(1625, {}));
-    ADD_FAILURE() << "setDPI accepted a value the sensor refuses";
-  } catch (const DriverError& e) {
-    EXPECT_TRUE(e.as<DriverError::ValueOutOfRange>());
-  }
+  const auto refused = test::expectError<DriverError>([&] { await(handles.dpi->setDPI(1625, {})); });
+  EXPECT_TRUE(refused && refused->as<DriverError::ValueOutOfRange>());
 
   driver.sessions()[0]->emitEvent(DriverEvent::message("hello"));
   await(session->disconnect({}));
@@ -57,7 +54,7 @@ TEST(FakeSession, ScriptedFailuresAndHeldOperations) {
   stop.request_stop();
   test::drainEvents();
   ASSERT_TRUE(stopped.done());
-  EXPECT_THROW(std::rethrow_exception(stopped.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(stopped.error()));
   EXPECT_FALSE(released.done());
   EXPECT_EQ(session->waiting("readDPI"), 1);
 
@@ -89,7 +86,7 @@ TEST(FakeSession, AHeldOperationOutlivesTheLastReferenceToItsSession) {
   test::drainEvents();
 
   ASSERT_TRUE(stopped.done());
-  EXPECT_THROW(std::rethrow_exception(stopped.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(stopped.error()));
   ASSERT_TRUE(released.done());
   EXPECT_FALSE(released.error());
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTimeZone>
+#include <source_location>
 
+#include "Support/ExpectError.h"
 #include "Support/RecordingDefaults.h"
 #include "ZorCore/Manager/SettingsBackup.h"
 #include "ZorCore/Manager/ZorSettings.h"
@@ -36,12 +38,10 @@ DeviceProfile sampleProfile() {
 // A backup file with the given entries in its root dictionary.
 QByteArray backupWith(Dict root) { return PropertyListValue(std::move(root)).toXml(); }
 
-void expectReadError(const QByteArray& file, const BackupError& expected) {
-  try {
-    SettingsBackup::read(file);
-    ADD_FAILURE() << "read without error";
-  } catch (const BackupError& error) {
-    EXPECT_EQ(error, expected) << error.message().toStdString();
+void expectReadError(const QByteArray& file, const BackupError& expected,
+                     std::source_location where = std::source_location::current()) {
+  if (const auto error = test::expectError<BackupError>([&] { SettingsBackup::read(file); }, where)) {
+    EXPECT_EQ(*error, expected) << error->message().toStdString();
   }
 }
 

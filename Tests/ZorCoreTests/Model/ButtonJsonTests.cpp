@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 
+#include "Support/ExpectError.h"
 #include "ZorCore/Model/ButtonAssignment.h"
 #include "ZorCore/Support/Coding.h"
 
@@ -88,20 +89,19 @@ TEST(ButtonJson, RejectedForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
-    try {
+    const auto e = test::expectError<DecodingError>([&] {
       if (c.assignment) {
         fromJson<BA>(parse(c.json));
       } else {
         fromJson<A>(parse(c.json));
       }
-      ADD_FAILURE() << "decoded";
-    } catch (const DecodingError& e) {
-      if (c.message) {
-        EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
-        EXPECT_EQ(e.kind(), DecodingError::Kind::typeMismatch);
-      } else {
-        EXPECT_NE(e.message(), oneKey);
-      }
+    });
+    if (!e) continue;
+    if (c.message) {
+      EXPECT_EQ(e->message(), QString::fromUtf8(c.message));
+      EXPECT_EQ(e->kind(), DecodingError::Kind::typeMismatch);
+    } else {
+      EXPECT_NE(e->message(), oneKey);
     }
   }
 }

@@ -2,7 +2,9 @@
 
 #include <QJsonDocument>
 #include <limits>
+#include <source_location>
 
+#include "Support/ExpectError.h"
 #include "ZorCore/Model/DeviceID.h"
 #include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/EnumTable.h"
@@ -74,14 +76,10 @@ namespace {
 QJsonValue parse(const char* text) { return parseJsonText(QByteArray(text)); }
 
 template <typename T>
-DecodingError decodeFailure(const char* text) {
-  try {
-    (void)decodeJson<T>(QByteArray(text));
-  } catch (const DecodingError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "decoded: " << text;
-  return DecodingError::invalidJson();
+DecodingError decodeFailure(const char* text, std::source_location where = std::source_location::current()) {
+  SCOPED_TRACE(text);
+  return test::expectError<DecodingError>([&] { (void)decodeJson<T>(QByteArray(text)); }, where)
+      .value_or(DecodingError::invalidJson());
 }
 
 TEST(EnumTable, ReadsEveryColumnFromOneTable) {

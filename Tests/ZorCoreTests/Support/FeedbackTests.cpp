@@ -6,6 +6,7 @@
 #include <QTcpSocket>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "ZorCore/Support/Feedback.h"
 
 namespace zor {
@@ -189,24 +190,17 @@ TEST(FeedbackSender, AnswersMapOntoTheErrors) {
 
   for (int status : {404, 500}) {
     LocalServer server(status);
-    try {
-      std::rethrow_exception(sendTo(server, submission(Kind::bug, "x")));
-    } catch (const FeedbackError& e) {
-      EXPECT_EQ(e, FeedbackError::rejected(status));
-      EXPECT_EQ(e.message(), QStringLiteral("The form did not accept it (error %1).").arg(status));
-    } catch (...) {
-      ADD_FAILURE() << "wrong error for " << status;
+    SCOPED_TRACE(status);
+    if (const auto e = test::expectError<FeedbackError>(sendTo(server, submission(Kind::bug, "x")))) {
+      EXPECT_EQ(*e, FeedbackError::rejected(status));
+      EXPECT_EQ(e->message(), QStringLiteral("The form did not accept it (error %1).").arg(status));
     }
   }
 
   LocalServer closing(0);
-  try {
-    std::rethrow_exception(sendTo(closing, submission(Kind::bug, "x")));
-  } catch (const FeedbackError& e) {
-    EXPECT_EQ(e, FeedbackError::offline());
-    EXPECT_EQ(e.message(), QStringLiteral("No connection to the internet."));
-  } catch (...) {
-    ADD_FAILURE() << "a closed connection should read as offline";
+  if (const auto e = test::expectError<FeedbackError>(sendTo(closing, submission(Kind::bug, "x")))) {
+    EXPECT_EQ(*e, FeedbackError::offline());
+    EXPECT_EQ(e->message(), QStringLiteral("No connection to the internet."));
   }
 }
 
@@ -214,7 +208,8 @@ TEST(FeedbackSender, StoppedCallerIsCancelled) {
   LocalServer server(204);
   std::stop_source stop;
   stop.request_stop();
-  EXPECT_THROW(std::rethrow_exception(sendTo(server, submission(Kind::bug, "x"), stop.get_token())), CancellationError);
+  EXPECT_TRUE(
+      test::expectError<CancellationError>(sendTo(server, submission(Kind::bug, "x"), stop.get_token())));
 }
 
 }  // namespace

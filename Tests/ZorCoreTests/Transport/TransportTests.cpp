@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "ZorCore/Transport/TransportError.h"
 
@@ -59,27 +60,17 @@ DiscoveredDevice receiverRecord() {
                         HIDInterfaceDescriptor{3, {{0xFF00, 0x02}}, 20, 20, 0}}};
 }
 
-template <typename F>
-std::optional<TransportError> errorOf(F&& f) {
-  try {
-    f();
-  } catch (const TransportError& e) {
-    return e;
-  }
-  return std::nullopt;
-}
-
 TEST(FakeTransportProvider, OpensTheSelectedInterfaceOrRefuses) {
   auto provider = std::make_shared<test::FakeTransportProvider>();
   auto channel = test::ScriptedHIDReportChannel::create();
   provider->addHIDChannel(DeviceID("hid:1"), channel);
 
-  EXPECT_EQ(errorOf([&] {
+  EXPECT_EQ(test::expectError<TransportError>([&] {
               test::await(provider->openHIDChannel(receiverRecord(), {0xFF43, 0x0202}, {}));
             }),
             TransportError::interfaceNotFound({0xFF43, 0x0202}));
   provider->statuses[ConnectionRequirement::inputMonitoring] = PermissionStatus::denied;
-  EXPECT_EQ(errorOf([&] {
+  EXPECT_EQ(test::expectError<TransportError>([&] {
               test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {}));
             }),
             TransportError::notPermitted(ConnectionRequirement::inputMonitoring));
@@ -90,7 +81,7 @@ TEST(FakeTransportProvider, OpensTheSelectedInterfaceOrRefuses) {
   EXPECT_EQ(opened, channel);
   ASSERT_EQ(provider->hidOpens.size(), 1u);
   EXPECT_EQ(provider->hidOpens[0].second.registryID, 2u);  // the first interface on the page
-  EXPECT_EQ(errorOf([&] {
+  EXPECT_EQ(test::expectError<TransportError>([&] {
               test::await(provider->openHIDChannel(receiverRecord(), {0xFF00, 0x02}, {}));
             }),
             TransportError::deviceNotFound());
@@ -113,15 +104,15 @@ TEST(ScriptedHIDReportChannel, RepliesArriveAsInputReportsAndCloseEndsTheStream)
   EXPECT_EQ(test::await(reports->next({}))->reportID(), 0x11);
   EXPECT_EQ(channel->sent().size(), 2u);
 
-  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({}, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(channel->sendOutputReport({}, {})); }),
             TransportError::unsupported("Empty output report."));
   channel->failWrites(-5);
-  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(channel->sendOutputReport({1}, {})); }),
             TransportError::writeFailed(-5));
   test::await(channel->close({}));
   test::await(channel->close({}));
   EXPECT_EQ(test::await(reports->next({})), std::nullopt);
-  EXPECT_EQ(errorOf([&] { test::await(channel->sendOutputReport({1}, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(channel->sendOutputReport({1}, {})); }),
             TransportError::channelClosed());
 }
 
@@ -152,7 +143,7 @@ TEST(ScriptedHIDInterface, EveryOpenChannelGetsEveryReport) {
 
   // Closing one channel leaves the other open.
   test::await(receiver->close({}));
-  EXPECT_EQ(errorOf([&] { test::await(receiver->sendOutputReport({0x10}, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(receiver->sendOutputReport({0x10}, {})); }),
             TransportError::channelClosed());
   interface->deliver({0x11, 0x02, 0x05});
   EXPECT_EQ(test::await(receiver->inputReports()->next({})), std::nullopt);
@@ -161,9 +152,9 @@ TEST(ScriptedHIDInterface, EveryOpenChannelGetsEveryReport) {
 
   interface->disconnect();
   EXPECT_EQ(test::await(device->inputReports()->next({})), std::nullopt);
-  EXPECT_EQ(errorOf([&] { test::await(device->sendOutputReport({0x10}, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(device->sendOutputReport({0x10}, {})); }),
             TransportError::channelClosed());
-  EXPECT_EQ(errorOf([&] {
+  EXPECT_EQ(test::expectError<TransportError>([&] {
               test::await(provider->openHIDChannel(slot, {0xFF00, 0x02}, {}));
             }),
             TransportError::deviceNotFound());
@@ -176,7 +167,8 @@ TEST(FakeByteStream, WritesAndChunks) {
   stream->setResponder([](const Bytes& sent) { return std::vector<Bytes>{{sent.back()}, {0x3C}}; });
   provider->addByteStream("AA:BB", service, stream);
   provider->statuses[ConnectionRequirement::bluetooth] = PermissionStatus::denied;
-  EXPECT_EQ(errorOf([&] { test::await(provider->openRFCOMMChannel("AA:BB", service, {})); }),
+  EXPECT_EQ(test::expectError<TransportError>(
+                [&] { test::await(provider->openRFCOMMChannel("AA:BB", service, {})); }),
             TransportError::notPermitted(ConnectionRequirement::bluetooth));
   provider->statuses[ConnectionRequirement::bluetooth] = PermissionStatus::granted;
   auto opened = test::await(provider->openRFCOMMChannel("AA:BB", service, {}));
@@ -186,7 +178,8 @@ TEST(FakeByteStream, WritesAndChunks) {
   EXPECT_EQ(test::await(incoming->next({})), (Bytes{0x3C}));
   stream->disconnect();
   EXPECT_EQ(test::await(incoming->next({})), std::nullopt);
-  EXPECT_EQ(errorOf([&] { test::await(opened->write({1}, {})); }), TransportError::channelClosed());
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(opened->write({1}, {})); }),
+            TransportError::channelClosed());
 }
 
 }  // namespace
