@@ -8,12 +8,17 @@
 //
 // The callable is not a coroutine lambda itself: it returns the task of a named coroutine.
 
+#include <QLoggingCategory>
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stop_token>
-#include <vector>
 
 #include "ZorCore/Support/Continuation.h"
+#include "ZorCore/Support/Log.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/ZorError.h"
 
@@ -23,18 +28,32 @@ class TaskHandle {
  public:
   struct State {
     std::stop_source source;
-    std::mutex mutex;
+    mutable std::mutex mutex;
     bool finished = false;
-    std::vector<Continuation<void>> waiters;
+    std::uint64_t nextWaiter = 1;  // 0: not waiting
+    std::map<std::uint64_t, Continuation<void>> waiters;
 
     void markFinished() {
-      std::vector<Continuation<void>> toResume;
+      std::map<std::uint64_t, Continuation<void>> toResume;
       {
         std::lock_guard lock(mutex);
         finished = true;
         toResume.swap(waiters);
       }
-      for (auto& w : toResume) w.resume();
+      for (auto& [id, w] : toResume) w.resume();
+    }
+    // Takes a stopped wait out, so that waits given up on do not pile up.
+    void removeWaiter(std::uint64_t id) {
+      Continuation<void> removed;  // released outside the lock
+      std::lock_guard lock(mutex);
+      if (auto it = waiters.find(id); it != waiters.end()) {
+        removed = std::move(it->second);
+        waiters.erase(it);
+      }
+    }
+    std::size_t waiterCount() const {
+      std::lock_guard lock(mutex);
+      return waiters.size();
     }
   };
 
@@ -59,30 +78,41 @@ class TaskHandle {
  private:
   static Task<void> waitFinished(std::shared_ptr<State> state, std::stop_token token) {
     if (!state) co_return;
+    std::uint64_t id = 0;
     co_await suspend<void>(
-        [state](Continuation<void> c) {
+        [state, &id](Continuation<void> c) {
           {
             std::lock_guard lock(state->mutex);
             if (!state->finished) {
-              state->waiters.push_back(c);
+              id = state->nextWaiter++;
+              state->waiters.emplace(id, c);
               return;
             }
           }
           c.resume();
         },
-        token, [](Continuation<void>& c) { c.resumeThrowing(CancellationError()); });
+        token,
+        [state, &id](Continuation<void>& c) {
+          if (id != 0) state->removeWaiter(id);
+          c.resumeThrowing(CancellationError());
+        });
   }
 
   std::shared_ptr<State> state_;
 };
 
 namespace detail {
+// Writes one warning line for a task that ended with an error: owner, then the error's message.
+void logTaskFailure(const QLoggingCategory& category, const QString& owner, std::exception_ptr error);
+
 template <typename F>
 Task<void> runSpawned(std::shared_ptr<TaskHandle::State> state, F fn) {
   try {
     co_await fn(state->source.get_token());
+  } catch (const CancellationError&) {
   } catch (...) {
-    // A detached task has nobody to report to; its body handles what it cares about.
+    // A detached task has nobody to report to but the log.
+    logTaskFailure(Log::app(), QStringLiteral("spawned task"), std::current_exception());
   }
   state->markFinished();
 }
