@@ -1,6 +1,9 @@
 #include "ZorCore/Manager/ZorSettings.h"
 
 #include <QCoreApplication>
+#include <array>
+#include <tuple>
+#include <type_traits>
 
 #include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/Log.h"
@@ -9,109 +12,226 @@ namespace zor {
 
 namespace {
 
-constexpr const char* kAppearance = "appearance";
-constexpr const char* kTheme = "theme";
-constexpr const char* kLowBatteryThreshold = "lowBatteryThreshold";
-constexpr const char* kBatteryPollMinutes = "batteryPollMinutes";
-constexpr const char* kNotificationsEnabled = "notificationsEnabled";
-constexpr const char* kAutoConnect = "autoConnect";
-constexpr const char* kShowMenuBarExtra = "showMenuBarExtra";
-constexpr const char* kMenuBarShowsBattery = "menuBarShowsBattery";
-constexpr const char* kShowInDock = "showInDock";
-constexpr const char* kAnnounceConnections = "announceConnections";
-constexpr const char* kOnboardingCompleted = "onboardingCompleted.v1";
-constexpr const char* kBatteryHistoryDays = "batteryHistoryDays";
-constexpr const char* kButtonRemaps = "buttonRemaps.v1";
-constexpr const char* kButtonAssignments = "buttonAssignments.v1";
-constexpr const char* kAppButtonAssignments = "appButtonAssignments.v1";
-constexpr const char* kHotKeys = "hotKeys.v1";
-constexpr const char* kMouseScrolling = "mouseScrolling.v1";
-constexpr const char* kDeviceArtwork = "deviceArtwork.v1";
-constexpr const char* kAnalogHeadphonesID = "analogHeadphonesID";
-constexpr const char* kLanguageOverride = "languageOverride";
-constexpr const char* kAppleLanguages = "AppleLanguages";
+// How a setting is kept in the defaults. Each form reads its value (the fallback for anything absent,
+// of another type or unreadable) and writes it; `alsoWrites` names further keys its writes touch.
+struct Form {
+  static constexpr std::array<const char*, 0> alsoWrites{};
+};
 
+// Text: the raw value.
 template <TabledEnum E>
-E readEnum(const Defaults& defaults, const char* key, E fallback) {
-  const auto text = defaults.string(QString::fromLatin1(key));
-  if (!text) return fallback;
-  return fromRaw<E>(*text).value_or(fallback);
-}
+struct EnumForm : Form {
+  using Value = E;
+  static E read(const Defaults& defaults, const QString& key, E fallback) {
+    const auto text = defaults.string(key);
+    return text ? fromRaw<E>(*text).value_or(fallback) : fallback;
+  }
+  static void write(Defaults& defaults, const QString& key, E value) {
+    defaults.setObject(key, PropertyListValue(rawValue(value)));
+  }
+};
 
-std::int64_t readInteger(const Defaults& defaults, const char* key, std::int64_t fallback) {
-  const auto value = defaults.object(QString::fromLatin1(key));
-  return value ? value->integer().value_or(fallback) : fallback;
-}
+struct IntegerForm : Form {
+  using Value = std::int64_t;
+  static Value read(const Defaults& defaults, const QString& key, Value fallback) {
+    const auto value = defaults.object(key);
+    return value ? value->integer().value_or(fallback) : fallback;
+  }
+  static void write(Defaults& defaults, const QString& key, Value value) { defaults.setInteger(key, value); }
+};
 
-bool readBool(const Defaults& defaults, const char* key, bool fallback) {
-  const auto value = defaults.object(QString::fromLatin1(key));
-  return value ? value->boolean().value_or(fallback) : fallback;
-}
+// Only a stored Boolean counts.
+struct BooleanForm : Form {
+  using Value = bool;
+  static bool read(const Defaults& defaults, const QString& key, bool fallback) {
+    const auto value = defaults.object(key);
+    return value ? value->boolean().value_or(fallback) : fallback;
+  }
+  static void write(Defaults& defaults, const QString& key, bool value) { defaults.setBool(key, value); }
+};
 
-// Anything that does not decode as a whole reads as the default.
+// The defaults' own Boolean reading: "YES", 1 and the like count too.
+struct LenientBooleanForm : BooleanForm {
+  static bool read(const Defaults& defaults, const QString& key, bool fallback) {
+    return defaults.object(key) ? defaults.boolValue(key) : fallback;
+  }
+};
+
+// Bytes of UTF-8 JSON text; anything that does not decode as a whole reads as the fallback.
 template <typename T>
-T readJson(const Defaults& defaults, const char* key, T fallback = T{}) {
-  const auto bytes = defaults.data(QString::fromLatin1(key));
-  if (!bytes) return fallback;
-  try {
-    return decodeJson<T>(*bytes);
-  } catch (const std::exception&) {
-    return fallback;
+struct JsonForm : Form {
+  using Value = T;
+  static T read(const Defaults& defaults, const QString& key, const T& fallback) {
+    const auto bytes = defaults.data(key);
+    if (!bytes) return fallback;
+    try {
+      return decodeJson<T>(*bytes);
+    } catch (const std::exception&) {
+      return fallback;
+    }
   }
-}
+  // A value without a JSON form (a wheel speed that is not a number) leaves the stored value as it
+  // is: removing the key would throw away every device's entry over one bad value.
+  static void write(Defaults& defaults, const QString& key, const T& value) {
+    QByteArray bytes;
+    try {
+      bytes = encodeJson(value);
+    } catch (const std::exception& error) {
+      qCWarning(Log::app, "Could not encode %s; the stored value is kept: %s", qUtf8Printable(key),
+                error.what());
+      return;
+    }
+    defaults.setObject(key, PropertyListValue(std::move(bytes)));
+  }
+};
 
-ZorSettings::DeviceArtwork readDeviceArtwork(const Defaults& defaults) {
-  const auto dictionary = defaults.dictionary(QString::fromLatin1(kDeviceArtwork));
-  if (!dictionary) return {};
-  ZorSettings::DeviceArtwork artwork;
-  for (const auto& [key, value] : *dictionary) {
-    if (!value.text()) return {};
-    artwork.emplace(key, *value.text());
+// A dictionary of texts; one value of another type makes the whole of it read as the fallback.
+struct TextDictionaryForm : Form {
+  using Value = std::map<QString, QString>;
+  static Value read(const Defaults& defaults, const QString& key, const Value& fallback) {
+    const auto dictionary = defaults.dictionary(key);
+    if (!dictionary) return fallback;
+    Value texts;
+    for (const auto& [name, value] : *dictionary) {
+      if (!value.text()) return fallback;
+      texts.emplace(name, *value.text());
+    }
+    return texts;
   }
-  return artwork;
-}
+  static void write(Defaults& defaults, const QString& key, const Value& texts) {
+    PropertyListValue::Dictionary dictionary;
+    for (const auto& [name, value] : texts) dictionary.emplace(name, PropertyListValue(value));
+    defaults.setObject(key, PropertyListValue(std::move(dictionary)));
+  }
+};
+
+// Text; no value removes the key.
+struct OptionalTextForm : Form {
+  using Value = std::optional<QString>;
+  static Value read(const Defaults& defaults, const QString& key, const Value& fallback) {
+    auto text = defaults.string(key);
+    return text ? text : fallback;
+  }
+  static void write(Defaults& defaults, const QString& key, const Value& value) {
+    if (value) {
+      defaults.setObject(key, PropertyListValue(*value));
+    } else {
+      defaults.removeObject(key);
+    }
+  }
+};
+
+// The raw value, and the system's "AppleLanguages" that picks the interface language at the next
+// start: a list of this one language, or removed for `system`.
+struct LanguageForm : EnumForm<ZorSettings::Language> {
+  static constexpr std::array<const char*, 1> alsoWrites{"AppleLanguages"};
+  static void write(Defaults& defaults, const QString& key, ZorSettings::Language value) {
+    EnumForm::write(defaults, key, value);
+    const QString appleLanguages = QString::fromLatin1(alsoWrites[0]);
+    if (value == ZorSettings::Language::system) {
+      defaults.removeObject(appleLanguages);
+    } else {
+      defaults.setObject(appleLanguages,
+                         PropertyListValue(PropertyListValue::List{PropertyListValue(rawValue(value))}));
+    }
+  }
+};
+
+enum class Backup { included, excluded };
+
+template <typename F, typename Owner>
+struct Setting {
+  using Value = typename F::Value;
+  Value Owner::*field;
+  QString key;
+  Value fallback;
+  Backup backup = Backup::included;
+
+  void read(const Defaults& defaults, Owner& values) const {
+    values.*field = F::read(defaults, key, fallback);
+  }
+  void write(Defaults& defaults, const Owner& values) const { F::write(defaults, key, values.*field); }
+  void appendBackupKeys(QStringList& keys) const {
+    if (backup == Backup::excluded) return;
+    keys.append(key);
+    for (const char* other : F::alsoWrites) keys.append(QString::fromLatin1(other));
+  }
+};
 
 }  // namespace
 
+// Every setting once: its property, key, stored form, default and whether a backup carries it.
+// Reading, writing, reloading and the backup key list all follow this table; its order is the order
+// of the backup keys.
+struct ZorSettings::Declarations {
+  template <typename F>
+  using S = Setting<F, Values>;
+
+  static const auto& all() {
+    static const auto table = std::make_tuple(
+        S<EnumForm<Appearance>>{&Values::appearance, "appearance", Appearance::dark},
+        S<EnumForm<Theme>>{&Values::theme, "theme", Theme::graphite},
+        S<IntegerForm>{&Values::lowBatteryThreshold, "lowBatteryThreshold", 20},
+        S<IntegerForm>{&Values::batteryPollMinutes, "batteryPollMinutes", 5},
+        S<BooleanForm>{&Values::notificationsEnabled, "notificationsEnabled", true},
+        S<BooleanForm>{&Values::autoConnect, "autoConnect", true},
+        S<BooleanForm>{&Values::showMenuBarExtra, "showMenuBarExtra", true},
+        S<BooleanForm>{&Values::menuBarShowsBattery, "menuBarShowsBattery", true},
+        S<BooleanForm>{&Values::showInDock, "showInDock", true},
+        S<BooleanForm>{&Values::announceConnections, "announceConnections", true},
+        S<LenientBooleanForm>{&Values::onboardingCompleted, "onboardingCompleted.v1", false,
+                              Backup::excluded},
+        S<IntegerForm>{&Values::batteryHistoryDays, "batteryHistoryDays", 30},
+        S<OptionalTextForm>{&Values::analogHeadphonesID, "analogHeadphonesID", std::nullopt},
+        S<JsonForm<ButtonRemaps>>{&Values::buttonRemaps, "buttonRemaps.v1", {}},
+        S<JsonForm<DeviceButtonAssignments>>{&Values::buttonAssignments, "buttonAssignments.v1", {}},
+        S<JsonForm<AppButtonAssignments>>{&Values::appButtonAssignments, "appButtonAssignments.v1", {}},
+        S<JsonForm<HotKeys>>{&Values::hotKeys, "hotKeys.v1", {}},
+        S<JsonForm<MouseScrollSettings>>{&Values::mouseScrolling, "mouseScrolling.v1", MouseScrollSettings{}},
+        S<TextDictionaryForm>{&Values::deviceArtwork, "deviceArtwork.v1", {}},
+        S<LanguageForm>{&Values::language, "languageOverride", Language::system});
+    return table;
+  }
+
+  template <typename Visit>
+  static void forEach(Visit&& visit) {
+    std::apply([&](const auto&... setting) { (visit(setting), ...); }, all());
+  }
+
+  // The declaration of one property.
+  template <typename T, typename Visit>
+  static void find(T Values::*field, Visit&& visit) {
+    int found = 0;
+    forEach([&](const auto& setting) {
+      if constexpr (std::is_same_v<typename std::decay_t<decltype(setting)>::Value, T>) {
+        if (setting.field == field) {
+          ++found;
+          visit(setting);
+        }
+      }
+    });
+    Q_ASSERT(found == 1);
+  }
+};
+
 const QStringList& ZorSettings::backupKeys() {
-  static const QStringList keys{
-      kAppearance,         kTheme,          kLowBatteryThreshold, kBatteryPollMinutes,
-      kNotificationsEnabled, kAutoConnect,  kShowMenuBarExtra,    kMenuBarShowsBattery,
-      kShowInDock,         kAnnounceConnections, kBatteryHistoryDays, kAnalogHeadphonesID,
-      kButtonRemaps,       kButtonAssignments, kAppButtonAssignments, kHotKeys,
-      kMouseScrolling,     kDeviceArtwork,  kLanguageOverride,    kAppleLanguages,
-  };
+  static const QStringList keys = [] {
+    QStringList list;
+    Declarations::forEach([&](const auto& setting) { setting.appendBackupKeys(list); });
+    return list;
+  }();
   return keys;
 }
 
-ZorSettings::ZorSettings(Defaults& defaults, QObject* parent) : QObject(parent), defaults_(defaults), v_(read()) {
+ZorSettings::ZorSettings(Defaults& defaults, QObject* parent)
+    : QObject(parent), defaults_(defaults), v_(read()) {
   launchLanguage_ = v_.language;
 }
 
 ZorSettings::Values ZorSettings::read() const {
-  const Defaults& d = defaults_;
-  Values v;
-  v.appearance = readEnum(d, kAppearance, Appearance::dark);
-  v.theme = readEnum(d, kTheme, Theme::graphite);
-  v.lowBatteryThreshold = readInteger(d, kLowBatteryThreshold, 20);
-  v.batteryPollMinutes = readInteger(d, kBatteryPollMinutes, 5);
-  v.notificationsEnabled = readBool(d, kNotificationsEnabled, true);
-  v.autoConnect = readBool(d, kAutoConnect, true);
-  v.showMenuBarExtra = readBool(d, kShowMenuBarExtra, true);
-  v.menuBarShowsBattery = readBool(d, kMenuBarShowsBattery, true);
-  v.showInDock = readBool(d, kShowInDock, true);
-  v.announceConnections = readBool(d, kAnnounceConnections, true);
-  v.onboardingCompleted = d.boolValue(QString::fromLatin1(kOnboardingCompleted));
-  v.batteryHistoryDays = readInteger(d, kBatteryHistoryDays, 30);
-  v.buttonRemaps = readJson<ButtonRemaps>(d, kButtonRemaps);
-  v.buttonAssignments = readJson<DeviceButtonAssignments>(d, kButtonAssignments);
-  v.appButtonAssignments = readJson<AppButtonAssignments>(d, kAppButtonAssignments);
-  v.hotKeys = readJson<HotKeys>(d, kHotKeys);
-  v.mouseScrolling = readJson<MouseScrollSettings>(d, kMouseScrolling);
-  v.deviceArtwork = readDeviceArtwork(d);
-  v.analogHeadphonesID = d.string(QString::fromLatin1(kAnalogHeadphonesID));
-  v.language = readEnum(d, kLanguageOverride, Language::system);
-  return v;
+  Values values;
+  Declarations::forEach([&](const auto& setting) { setting.read(defaults_, values); });
+  return values;
 }
 
 void ZorSettings::reloadFromDefaults() {
@@ -121,174 +241,104 @@ void ZorSettings::reloadFromDefaults() {
   emit changed();
 }
 
-// --- assignment ---
+template <typename T>
+void ZorSettings::write(T Values::*field) {
+  Declarations::find(field, [this](const auto& setting) { setting.write(defaults_, v_); });
+}
 
-template <typename T, typename Write>
-void ZorSettings::assign(T& field, T value, Write write) {
-  const bool same = field == value;
-  field = std::move(value);
-  write();
+template <typename T>
+void ZorSettings::assign(T Values::*field, T value) {
+  const bool same = v_.*field == value;
+  v_.*field = std::move(value);
+  write(field);
   if (!same) emit changed();
 }
 
-template <typename T, typename Write>
-void ZorSettings::edit(T& field, const std::function<void(T&)>& change, Write write) {
-  change(field);
-  write();
+template <typename T>
+void ZorSettings::edit(T Values::*field, const std::function<void(T&)>& change) {
+  change(v_.*field);
+  write(field);
   emit changed();
 }
 
-void ZorSettings::writeText(const char* key, const QString& text) {
-  defaults_.setObject(QString::fromLatin1(key), PropertyListValue(text));
-}
-
-// A value without a JSON form (a wheel speed that is not a number) leaves the stored value as it
-// is: removing the key would throw away every device's entry over one bad value.
-template <typename T>
-void ZorSettings::writeJson(const char* key, const T& value) {
-  QByteArray bytes;
-  try {
-    bytes = encodeJson(value);
-  } catch (const std::exception& error) {
-    qCWarning(Log::app, "Could not encode %s; the stored value is kept: %s", key, error.what());
-    return;
-  }
-  defaults_.setObject(QString::fromLatin1(key), PropertyListValue(std::move(bytes)));
-}
-
-void ZorSettings::writeDeviceArtwork() {
-  PropertyListValue::Dictionary dictionary;
-  for (const auto& [key, value] : v_.deviceArtwork) dictionary.emplace(key, PropertyListValue(value));
-  defaults_.setObject(QString::fromLatin1(kDeviceArtwork), PropertyListValue(std::move(dictionary)));
-}
-
-void ZorSettings::writeLanguage() {
-  writeText(kLanguageOverride, rawValue(v_.language));
-  if (v_.language == Language::system) {
-    defaults_.removeObject(QString::fromLatin1(kAppleLanguages));
-  } else {
-    defaults_.setObject(QString::fromLatin1(kAppleLanguages),
-                        PropertyListValue(PropertyListValue::List{PropertyListValue(rawValue(v_.language))}));
-  }
-}
-
 void ZorSettings::setAppearance(Appearance value) {
-  assign(v_.appearance, value, [this] { writeText(kAppearance, rawValue(v_.appearance)); });
+  assign(&Values::appearance, value);
 }
-
 void ZorSettings::setTheme(Theme value) {
-  assign(v_.theme, value, [this] { writeText(kTheme, rawValue(v_.theme)); });
+  assign(&Values::theme, value);
 }
-
 void ZorSettings::setLowBatteryThreshold(std::int64_t value) {
-  assign(v_.lowBatteryThreshold, value,
-         [this] { defaults_.setInteger(QString::fromLatin1(kLowBatteryThreshold), v_.lowBatteryThreshold); });
+  assign(&Values::lowBatteryThreshold, value);
 }
-
 void ZorSettings::setBatteryPollMinutes(std::int64_t value) {
-  assign(v_.batteryPollMinutes, value,
-         [this] { defaults_.setInteger(QString::fromLatin1(kBatteryPollMinutes), v_.batteryPollMinutes); });
+  assign(&Values::batteryPollMinutes, value);
 }
-
 void ZorSettings::setNotificationsEnabled(bool value) {
-  assign(v_.notificationsEnabled, value,
-         [this] { defaults_.setBool(QString::fromLatin1(kNotificationsEnabled), v_.notificationsEnabled); });
+  assign(&Values::notificationsEnabled, value);
 }
-
 void ZorSettings::setAutoConnect(bool value) {
-  assign(v_.autoConnect, value, [this] { defaults_.setBool(QString::fromLatin1(kAutoConnect), v_.autoConnect); });
+  assign(&Values::autoConnect, value);
 }
-
 void ZorSettings::setShowMenuBarExtra(bool value) {
-  assign(v_.showMenuBarExtra, value,
-         [this] { defaults_.setBool(QString::fromLatin1(kShowMenuBarExtra), v_.showMenuBarExtra); });
+  assign(&Values::showMenuBarExtra, value);
 }
-
 void ZorSettings::setMenuBarShowsBattery(bool value) {
-  assign(v_.menuBarShowsBattery, value,
-         [this] { defaults_.setBool(QString::fromLatin1(kMenuBarShowsBattery), v_.menuBarShowsBattery); });
+  assign(&Values::menuBarShowsBattery, value);
 }
-
 void ZorSettings::setShowInDock(bool value) {
-  assign(v_.showInDock, value, [this] { defaults_.setBool(QString::fromLatin1(kShowInDock), v_.showInDock); });
+  assign(&Values::showInDock, value);
 }
-
 void ZorSettings::setAnnounceConnections(bool value) {
-  assign(v_.announceConnections, value,
-         [this] { defaults_.setBool(QString::fromLatin1(kAnnounceConnections), v_.announceConnections); });
+  assign(&Values::announceConnections, value);
 }
-
 void ZorSettings::setOnboardingCompleted(bool value) {
-  assign(v_.onboardingCompleted, value,
-         [this] { defaults_.setBool(QString::fromLatin1(kOnboardingCompleted), v_.onboardingCompleted); });
+  assign(&Values::onboardingCompleted, value);
 }
-
 void ZorSettings::setBatteryHistoryDays(std::int64_t value) {
-  assign(v_.batteryHistoryDays, value,
-         [this] { defaults_.setInteger(QString::fromLatin1(kBatteryHistoryDays), v_.batteryHistoryDays); });
+  assign(&Values::batteryHistoryDays, value);
 }
-
 void ZorSettings::setButtonRemaps(ButtonRemaps value) {
-  assign(v_.buttonRemaps, std::move(value), [this] { writeJson(kButtonRemaps, v_.buttonRemaps); });
+  assign(&Values::buttonRemaps, std::move(value));
 }
-
 void ZorSettings::setButtonAssignments(DeviceButtonAssignments value) {
-  assign(v_.buttonAssignments, std::move(value), [this] { writeJson(kButtonAssignments, v_.buttonAssignments); });
+  assign(&Values::buttonAssignments, std::move(value));
 }
-
 void ZorSettings::setAppButtonAssignments(AppButtonAssignments value) {
-  assign(v_.appButtonAssignments, std::move(value),
-         [this] { writeJson(kAppButtonAssignments, v_.appButtonAssignments); });
+  assign(&Values::appButtonAssignments, std::move(value));
 }
-
 void ZorSettings::setHotKeys(HotKeys value) {
-  assign(v_.hotKeys, std::move(value), [this] { writeJson(kHotKeys, v_.hotKeys); });
+  assign(&Values::hotKeys, std::move(value));
 }
-
 void ZorSettings::setMouseScrolling(MouseScrollSettings value) {
-  assign(v_.mouseScrolling, value, [this] { writeJson(kMouseScrolling, v_.mouseScrolling); });
+  assign(&Values::mouseScrolling, value);
 }
-
 void ZorSettings::setDeviceArtwork(DeviceArtwork value) {
-  assign(v_.deviceArtwork, std::move(value), [this] { writeDeviceArtwork(); });
+  assign(&Values::deviceArtwork, std::move(value));
 }
-
 void ZorSettings::setAnalogHeadphonesID(std::optional<QString> value) {
-  assign(v_.analogHeadphonesID, std::move(value), [this] {
-    if (v_.analogHeadphonesID) {
-      writeText(kAnalogHeadphonesID, *v_.analogHeadphonesID);
-    } else {
-      defaults_.removeObject(QString::fromLatin1(kAnalogHeadphonesID));
-    }
-  });
+  assign(&Values::analogHeadphonesID, std::move(value));
 }
-
 void ZorSettings::setLanguage(Language value) {
-  assign(v_.language, value, [this] { writeLanguage(); });
+  assign(&Values::language, value);
 }
 
 void ZorSettings::editButtonRemaps(const std::function<void(ButtonRemaps&)>& change) {
-  edit(v_.buttonRemaps, change, [this] { writeJson(kButtonRemaps, v_.buttonRemaps); });
+  edit(&Values::buttonRemaps, change);
 }
-
 void ZorSettings::editButtonAssignments(const std::function<void(DeviceButtonAssignments&)>& change) {
-  edit(v_.buttonAssignments, change, [this] { writeJson(kButtonAssignments, v_.buttonAssignments); });
+  edit(&Values::buttonAssignments, change);
 }
-
 void ZorSettings::editAppButtonAssignments(const std::function<void(AppButtonAssignments&)>& change) {
-  edit(v_.appButtonAssignments, change, [this] { writeJson(kAppButtonAssignments, v_.appButtonAssignments); });
+  edit(&Values::appButtonAssignments, change);
 }
-
 void ZorSettings::editHotKeys(const std::function<void(HotKeys&)>& change) {
-  edit(v_.hotKeys, change, [this] { writeJson(kHotKeys, v_.hotKeys); });
+  edit(&Values::hotKeys, change);
 }
-
 void ZorSettings::editMouseScrolling(const std::function<void(MouseScrollSettings&)>& change) {
-  edit(v_.mouseScrolling, change, [this] { writeJson(kMouseScrolling, v_.mouseScrolling); });
+  edit(&Values::mouseScrolling, change);
 }
-
 void ZorSettings::editDeviceArtwork(const std::function<void(DeviceArtwork&)>& change) {
-  edit(v_.deviceArtwork, change, [this] { writeDeviceArtwork(); });
+  edit(&Values::deviceArtwork, change);
 }
 
 QString displayName(ZorSettings::Language language) {

@@ -111,19 +111,20 @@ class ZorSettings final : public QObject, public DefaultsReloadable {
   void changed();
 
  private:
+  // The stored properties. Keys, stored forms and defaults are declared once, in ZorSettings.cpp.
   struct Values {
-    Appearance appearance = Appearance::dark;
-    Theme theme = Theme::graphite;
-    std::int64_t lowBatteryThreshold = 20;
-    std::int64_t batteryPollMinutes = 5;
-    bool notificationsEnabled = true;
-    bool autoConnect = true;
-    bool showMenuBarExtra = true;
-    bool menuBarShowsBattery = true;
-    bool showInDock = true;
-    bool announceConnections = true;
-    bool onboardingCompleted = false;
-    std::int64_t batteryHistoryDays = 30;
+    Appearance appearance{};
+    Theme theme{};
+    std::int64_t lowBatteryThreshold{};
+    std::int64_t batteryPollMinutes{};
+    bool notificationsEnabled{};
+    bool autoConnect{};
+    bool showMenuBarExtra{};
+    bool menuBarShowsBattery{};
+    bool showInDock{};
+    bool announceConnections{};
+    bool onboardingCompleted{};
+    std::int64_t batteryHistoryDays{};
     ButtonRemaps buttonRemaps;
     DeviceButtonAssignments buttonAssignments;
     AppButtonAssignments appButtonAssignments;
@@ -131,21 +132,18 @@ class ZorSettings final : public QObject, public DefaultsReloadable {
     MouseScrollSettings mouseScrolling;
     DeviceArtwork deviceArtwork;
     std::optional<QString> analogHeadphonesID;
-    Language language = Language::system;
+    Language language{};
     bool operator==(const Values&) const = default;
   };
+  struct Declarations;
+
   Values read() const;
-
-  template <typename T, typename Write>
-  void assign(T& field, T value, Write write);
-  template <typename T, typename Write>
-  void edit(T& field, const std::function<void(T&)>& change, Write write);
-
-  void writeText(const char* key, const QString& text);
   template <typename T>
-  void writeJson(const char* key, const T& value);
-  void writeDeviceArtwork();
-  void writeLanguage();
+  void write(T Values::*field);
+  template <typename T>
+  void assign(T Values::*field, T value);
+  template <typename T>
+  void edit(T Values::*field, const std::function<void(T&)>& change);
 
   Defaults& defaults_;
   Values v_;
