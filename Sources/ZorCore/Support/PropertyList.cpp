@@ -3,6 +3,7 @@
 #include <plist/plist.h>
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTimeZone>
 #include <QXmlStreamReader>
 #include <cmath>
@@ -93,21 +94,18 @@ class Validator {
     if (name == u"integer") {
       static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
       if (!text(content) || !pattern.match(content.trimmed()).hasMatch()) return false;
+      // libplist takes values up to 2^64 - 1 and they would wrap to negative numbers.
       bool ok = false;
-      const QString trimmed = content.trimmed();
-      if (trimmed.startsWith(u'-')) {
-        trimmed.toLongLong(&ok);
-      } else {
-        trimmed.toULongLong(&ok);
-      }
+      content.trimmed().toLongLong(&ok);
       return ok;
     }
     if (name == u"real") {
       if (!text(content)) return false;
       const QString trimmed = content.trimmed().toLower();
-      static const QStringList specials{QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("+inf"),
-                                        QStringLiteral("-inf"), QStringLiteral("infinity"),
-                                        QStringLiteral("+infinity"), QStringLiteral("-infinity")};
+      static const QStringList specials{QStringLiteral("nan"),      QStringLiteral("inf"),
+                                        QStringLiteral("+inf"),     QStringLiteral("-inf"),
+                                        QStringLiteral("infinity"), QStringLiteral("+infinity"),
+                                        QStringLiteral("-infinity")};
       if (specials.contains(trimmed)) return true;
       bool ok = false;
       trimmed.toDouble(&ok);
@@ -122,8 +120,8 @@ class Validator {
       }
       // libplist drops an unpadded last group without a word, so only padded Base64 is taken.
       if (compact.size() % 4 != 0) return false;
-      return static_cast<bool>(QByteArray::fromBase64Encoding(compact.toLatin1(),
-                                                               QByteArray::AbortOnBase64DecodingErrors));
+      return static_cast<bool>(
+          QByteArray::fromBase64Encoding(compact.toLatin1(), QByteArray::AbortOnBase64DecodingErrors));
     }
     if (name == u"date") {
       static const QRegularExpression pattern(
@@ -164,6 +162,13 @@ class Validator {
 
 // --- conversion ------------------------------------------------------------------------------------
 
+// QString::fromUtf8 drops a leading U+FEFF as if it were a byte order mark; in a text or a key it is
+// a character of the value.
+QString fromUtf8(const char* text, qsizetype length) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+  return decoder.decode(QByteArrayView(text, length));
+}
+
 std::optional<PropertyListValue> fromNode(plist_t node) {
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
@@ -184,7 +189,7 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
     case PLIST_STRING: {
       std::uint64_t length = 0;
       const char* text = plist_get_string_ptr(node, &length);
-      return PropertyListValue(QString::fromUtf8(text, static_cast<qsizetype>(length)));
+      return PropertyListValue(fromUtf8(text, static_cast<qsizetype>(length)));
     }
     case PLIST_DATA: {
       std::uint64_t length = 0;
@@ -233,7 +238,7 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
           result = PropertyListValue(std::move(dictionary));
           break;
         }
-        const QString name = QString::fromUtf8(key);
+        const QString name = fromUtf8(key, qstrlen(key));
         free(key);
         auto value = fromNode(item);
         if (!value) break;
@@ -247,13 +252,23 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
   }
 }
 
+// libplist writes texts as they are, but for the five escaped characters. Two characters that it
+// cannot write are put in as markers that no written text holds, and replaced after serialising.
+constexpr char16_t kCarriageReturnMark = 0x01;
+constexpr char kNegativeZeroMark[] = "\x02";
+
 // XML 1.0 cannot hold most control characters, not even escaped, and libplist writes them as they
-// are; one in a device name would make the whole file unreadable, so they become U+FFFD.
+// are; one in a device name would make the whole file unreadable, so they become U+FFFD. A carriage
+// return must be written as a character reference: a reader turns a raw one into a line feed.
 QByteArray xmlText(const QString& text) {
   QString clean = text;
   for (QChar& c : clean) {
     const char16_t u = c.unicode();
-    if ((u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF) c = QChar(0xFFFD);
+    if (u == u'\r') {
+      c = QChar(kCarriageReturnMark);
+    } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF) {
+      c = QChar(0xFFFD);
+    }
   }
   return clean.toUtf8();
 }
@@ -265,6 +280,8 @@ plist_t toNode(const PropertyListValue& value) {
     case PropertyListValue::Kind::integer:
       return plist_new_uint(static_cast<std::uint64_t>(*value.integer()));
     case PropertyListValue::Kind::real:
+      // libplist writes -0.0 as 0.0.
+      if (*value.real() == 0 && std::signbit(*value.real())) return plist_new_string(kNegativeZeroMark);
       return plist_new_real(*value.real());
     case PropertyListValue::Kind::boolean:
       return plist_new_bool(*value.boolean() ? 1 : 0);
@@ -278,8 +295,8 @@ plist_t toNode(const PropertyListValue& value) {
           (millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000)) - kReferenceEpoch;
       if (!date.isValid() || seconds < std::numeric_limits<std::int32_t>::min() ||
           seconds > std::numeric_limits<std::int32_t>::max()) {
-        throw PropertyListError(QStringLiteral("date %1 cannot be written in a property list")
-                                    .arg(date.toString(Qt::ISODate)));
+        throw PropertyListError(
+            QStringLiteral("date %1 cannot be written in a property list").arg(date.toString(Qt::ISODate)));
       }
       return plist_new_date(static_cast<std::int32_t>(seconds), 0);
     }
@@ -329,6 +346,8 @@ QByteArray PropertyListValue::toXml() const {
   if (!xml) throw PropertyListError(QStringLiteral("the property list could not be serialised"));
   QByteArray out(xml, static_cast<qsizetype>(length));
   plist_to_xml_free(xml);
+  out.replace(static_cast<char>(kCarriageReturnMark), "&#13;");
+  out.replace(QByteArray("<string>") + kNegativeZeroMark + "</string>", "<real>-0.0</real>");
   return out;
 }
 
@@ -337,6 +356,14 @@ std::optional<PropertyListValue> PropertyListValue::fromXml(QByteArrayView xml) 
   if (!Validator(xml).run()) return std::nullopt;
   // The XML reader above skips a UTF-8 byte order mark; libplist does not.
   if (xml.startsWith("\xEF\xBB\xBF")) xml = xml.sliced(3);
+  // XML readers turn every line end into a line feed before parsing; libplist keeps a raw carriage
+  // return in a text.
+  QByteArray normalised;
+  if (xml.contains('\r')) {
+    normalised = xml.toByteArray();
+    normalised.replace("\r\n", "\n").replace('\r', '\n');
+    xml = normalised;
+  }
   plist_t parsed = nullptr;
   plist_from_xml(xml.data(), static_cast<std::uint32_t>(xml.size()), &parsed);
   if (!parsed) return std::nullopt;

@@ -22,7 +22,33 @@ QByteArray plist(const char* body) {
          body + "</plist>";
 }
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
+QDateTime utc(const char* iso) {
+  return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
+}
+
+// Equality that also tells -0.0 from 0.0 (and takes NaN for NaN), which operator== does not.
+bool identical(const PropertyListValue& a, const PropertyListValue& b) {
+  if (a.kind() != b.kind()) return false;
+  if (const auto x = a.real()) {
+    const double y = *b.real();
+    return std::isnan(*x) ? std::isnan(y) : *x == y && std::signbit(*x) == std::signbit(y);
+  }
+  if (const auto* list = a.list()) {
+    return list->size() == b.list()->size() &&
+           std::equal(list->begin(), list->end(), b.list()->begin(), identical);
+  }
+  if (const auto* dict = a.dictionary()) {
+    return dict->size() == b.dictionary()->size() &&
+           std::equal(dict->begin(), dict->end(), b.dictionary()->begin(), [](const auto& x, const auto& y) {
+             return x.first == y.first && identical(x.second, y.second);
+           });
+  }
+  return a == b;
+}
+
+const QString bom = QStringLiteral("\uFEFF");
+constexpr std::int64_t int64Min = std::numeric_limits<std::int64_t>::min();
+constexpr std::int64_t int64Max = std::numeric_limits<std::int64_t>::max();
 
 TEST(PropertyList, EveryKindSurvivesXml) {
   const PropertyListValue value(Dict{
@@ -72,8 +98,8 @@ TEST(PropertyList, DateOutsideTheFormatsRangeIsAnError) {
 
 TEST(PropertyList, SpecialRealsRoundTrip) {
   const auto back = PropertyListValue::fromXml(
-      PropertyListValue(List{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                             std::nan("")})
+      PropertyListValue(List{std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::nan("")})
           .toXml());
   ASSERT_TRUE(back);
   EXPECT_EQ(back->list()->at(0).real(), std::numeric_limits<double>::infinity());
@@ -81,11 +107,77 @@ TEST(PropertyList, SpecialRealsRoundTrip) {
   EXPECT_TRUE(std::isnan(*back->list()->at(2).real()));
 }
 
+// Values that a conforming reader would change if they were written as they stand.
+TEST(PropertyList, DelicateValuesSurviveOurOwnFiles) {
+  struct Case {
+    const char* name;
+    PropertyListValue value;
+    QByteArray written;
+  };
+  const Case cases[] = {
+      {"carriage return in a text", List{"a\rb\r\nc"}, "<string>a&#13;b&#13;\nc</string>"},
+      {"carriage return in a key", Dict{{"k\r", 1}}, "<key>k&#13;</key>"},
+      {"text that starts with U+FEFF", List{bom + "a", bom},
+       "<string>\xEF\xBB\xBF"
+       "a</string>"},
+      {"keys that differ by a leading U+FEFF", Dict{{bom + "a", 1}, {"a", 2}},
+       "<key>\xEF\xBB\xBF"
+       "a</key>"},
+      {"negative zero", List{-0.0, 0.0}, "<real>-0.0</real>"},
+      {"integer limits", List{int64Min, int64Max}, "<integer>-9223372036854775808</integer>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QByteArray xml = c.value.toXml();
+    EXPECT_TRUE(xml.contains(c.written)) << xml.toStdString();
+    EXPECT_FALSE(xml.contains('\r'));
+    const auto back = PropertyListValue::fromXml(xml);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(identical(*back, c.value)) << back->toXml().toStdString();
+  }
+}
+
+// The same values as another writer may put them down.
+TEST(PropertyList, ReadsDelicateValuesAsXmlDefinesThem) {
+  struct Case {
+    const char* name;
+    QByteArray xml;
+    PropertyListValue expected;
+  };
+  const Case cases[] = {
+      {"raw line ends in a text", plist("<string>a\r\nb\rc</string>"), "a\nb\nc"},
+      {"carriage return references", plist("<string>a&#13;b&#xD;&#xd;\n</string>"), "a\rb\r\r\n"},
+      {"carriage returns in keys", plist("<dict><key>k\r\n</key><true/><key>r&#13;</key><false/></dict>"),
+       Dict{{"k\n", true}, {"r\r", false}}},
+      {"text that starts with U+FEFF",
+       plist("<array><string>\xEF\xBB\xBF"
+             "a</string><string>&#xFEFF;</string></array>"),
+       List{bom + "a", bom}},
+      {"keys that differ by a leading U+FEFF",
+       plist("<dict><key>\xEF\xBB\xBF"
+             "a</key><integer>1</integer><key>a</key><integer>2</integer></dict>"),
+       Dict{{bom + "a", 1}, {"a", 2}}},
+      {"byte order mark of the file and U+FEFF of the text",
+       QByteArray("\xEF\xBB\xBF") + plist("<string>\xEF\xBB\xBF</string>"), bom},
+      {"negative zero", plist("<array><real>-0.0</real><real>-0</real><real>0</real></array>"),
+       List{-0.0, -0.0, 0.0}},
+      {"integer limits",
+       plist("<array><integer>-9223372036854775808</integer><integer>+9223372036854775807</integer></array>"),
+       List{int64Min, int64Max}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto value = PropertyListValue::fromXml(c.xml);
+    ASSERT_TRUE(value);
+    EXPECT_TRUE(identical(*value, c.expected)) << value->toXml().toStdString();
+  }
+}
+
 TEST(PropertyList, ReadsTheKindsAsWritten) {
-  const auto value = PropertyListValue::fromXml(plist(
-      "<dict><key>s</key><string>30</string><key>i</key><integer> 30 </integer>"
-      "<key>r</key><real>2.5</real><key>t</key><true/><key>d</key><data>\n  AAEC\n  </data>"
-      "<!-- a comment --><key>when</key><date>2001-01-01T00:00:00Z</date></dict>"));
+  const auto value = PropertyListValue::fromXml(
+      plist("<dict><key>s</key><string>30</string><key>i</key><integer> 30 </integer>"
+            "<key>r</key><real>2.5</real><key>t</key><true/><key>d</key><data>\n  AAEC\n  </data>"
+            "<!-- a comment --><key>when</key><date>2001-01-01T00:00:00Z</date></dict>"));
   ASSERT_TRUE(value);
   const Dict& dict = *value->dictionary();
   EXPECT_EQ(*dict.at("s").text(), "30");
@@ -103,23 +195,25 @@ TEST(PropertyList, RejectsWhatIsNoWellFormedPropertyList) {
       "garbage",
       "{\"format\": \"json\"}",
       "bplist00",
-      plist("<dict><key>a</key></dict>"),                        // key without value
-      plist("<dict><string>a</string><true/></dict>"),           // value without key
-      plist("<dict><key>a</key><string>x</string>"),             // unclosed
-      plist("<array><integer>x</integer></array>"),              // integer that does not parse
+      plist("<dict><key>a</key></dict>"),               // key without value
+      plist("<dict><string>a</string><true/></dict>"),  // value without key
+      plist("<dict><key>a</key><string>x</string>"),    // unclosed
+      plist("<array><integer>x</integer></array>"),     // integer that does not parse
       plist("<array><integer>1.5</integer></array>"),
       plist("<array><integer>99999999999999999999</integer></array>"),
+      plist("<array><integer>9223372036854775808</integer></array>"),  // would wrap to a negative number
+      plist("<array><integer>+18446744073709551615</integer></array>"),
       plist("<array><real>fast</real></array>"),
       plist("<array><date>nonsense</date></array>"),
       plist("<array><date>1900-01-01T00:00:00Z</date></array>"),  // beyond what the reader holds
       plist("<array><data>!!!</data></array>"),
-      plist("<array><data>AAECAw</data></array>"),                // unpadded: its last byte would be lost
+      plist("<array><data>AAECAw</data></array>"),  // unpadded: its last byte would be lost
       // Read as UTF-8 whatever the declaration says, so any other encoding would change the text.
       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist><string>\xe9</string></plist>",
-      plist("<array><uid>1</uid></array>"),                       // unknown element
+      plist("<array><uid>1</uid></array>"),  // unknown element
       plist("<array>stray text</array>"),
-      plist("<string>a</string><string>b</string>"),              // two roots
-      plist(""),                                                   // no root
+      plist("<string>a</string><string>b</string>"),  // two roots
+      plist(""),                                      // no root
       plist("<true>yes</true>"),
       plist("<string>a<b/></string>"),
       "<?xml version=\"1.0\"?><!DOCTYPE plist [<!ENTITY x \"boom\">]><plist><string>&x;</string></plist>",
@@ -177,9 +271,18 @@ TEST(Defaults, BoolReadingOfAnyType) {
     bool expected;
   };
   const Case cases[] = {
-      {std::nullopt, false}, {true, true},       {false, false},   {1, true},  {0, false},
-      {0.5, true},           {"YES", true},      {"true", true},   {"no", false},
-      {"7", true},           {"0", false},       {QByteArray("1"), false},
+      {std::nullopt, false},
+      {true, true},
+      {false, false},
+      {1, true},
+      {0, false},
+      {0.5, true},
+      {"YES", true},
+      {"true", true},
+      {"no", false},
+      {"7", true},
+      {"0", false},
+      {QByteArray("1"), false},
   };
   for (const Case& c : cases) {
     InMemoryDefaults defaults;
@@ -231,7 +334,8 @@ TEST(FileDefaults, DamagedFileReadsEmptyAndUnwritableValueIsRefused) {
   defaults.setObject("far", utc("2300-01-01T00:00:00Z"));  // no XML form
   EXPECT_FALSE(defaults.object("far"));
   defaults.setObject("later", "also");
-  EXPECT_EQ(FileDefaults("s", dir.path()).dictionaryRepresentation(), (Dict{{"kept", "yes"}, {"later", "also"}}));
+  EXPECT_EQ(FileDefaults("s", dir.path()).dictionaryRepresentation(),
+            (Dict{{"kept", "yes"}, {"later", "also"}}));
 }
 
 TEST(FileDefaults, SuiteNameMustBeAFileName) {
