@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor::entity {
 
 namespace {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/Continuation.h"
 #include "ZorCore/Support/Log.h"
 #include "ZorPersistence/Entities.h"

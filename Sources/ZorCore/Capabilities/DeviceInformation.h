@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ZorCore/Support/ClosedRange.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "ZorCore/Support/ClosedRange.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 std::optional<MouseClick> ownClick(std::uint16_t controlID) {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 #include "ZorCore/Support/EnumTable.h"
 
 namespace zor {

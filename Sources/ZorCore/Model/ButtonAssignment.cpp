@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 ButtonAssignment ButtonAssignment::defaultGestures(ButtonAction tap) {

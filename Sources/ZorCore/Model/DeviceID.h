@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 
@@ -36,10 +36,8 @@ inline size_t qHash(const DeviceID& id, size_t seed = 0) { return ::qHash(id.raw
 // {"rawValue": text}; a bare string does not read.
 template <>
 struct JsonCoding<DeviceID> {
-  static QJsonValue encode(const DeviceID& id) { return JsonObjectWriter().encode("rawValue", id.rawValue()).object(); }
-  static DeviceID decode(const QJsonValue& json) {
-    return DeviceID(JsonObjectReader(json).decode<QString>("rawValue"));
-  }
+  static QJsonValue encode(const DeviceID& id);
+  static DeviceID decode(const QJsonValue& json);
 };
 
 }  // namespace zor

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 
@@ -27,13 +27,8 @@ inline size_t qHash(const HIDUsage& u, size_t seed = 0) { return qHashMulti(seed
 
 template <>
 struct JsonCoding<HIDUsage> {
-  static QJsonValue encode(const HIDUsage& u) {
-    return JsonObjectWriter().encode("page", u.page).encode("usage", u.usage).object();
-  }
-  static HIDUsage decode(const QJsonValue& json) {
-    JsonObjectReader r(json);
-    return HIDUsage{r.decode<std::uint16_t>("page"), r.decode<std::uint16_t>("usage")};
-  }
+  static QJsonValue encode(const HIDUsage& u);
+  static HIDUsage decode(const QJsonValue& json);
 };
 
 }  // namespace zor

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 MouseScrollSettings::MouseScrollSettings(bool isEnabled, bool smooth, double speed,

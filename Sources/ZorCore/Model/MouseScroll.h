@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "ZorCore/Support/ClosedRange.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 #include "ZorCore/Support/EnumTable.h"
 
 namespace zor {

@@ -1,5 +1,7 @@
 #include "ZorCore/Persistence/BatterySample.h"
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 BatterySample BatterySample::fromReading(DeviceID deviceID, const BatteryReading& reading) {

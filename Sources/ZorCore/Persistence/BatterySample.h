@@ -6,7 +6,7 @@
 
 #include "ZorCore/Model/BatteryReading.h"
 #include "ZorCore/Model/DeviceID.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -1,5 +1,7 @@
 #include "ZorCore/Persistence/ButtonConfiguration.h"
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 std::set<std::uint16_t> ButtonConfiguration::changedControls() const {

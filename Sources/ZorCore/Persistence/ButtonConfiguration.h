@@ -5,7 +5,7 @@
 #include <set>
 
 #include "ZorCore/Model/ButtonAssignment.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -1,5 +1,7 @@
 #include "ZorCore/Persistence/DeviceProfile.h"
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 QJsonValue JsonCoding<QUuid>::encode(const QUuid& v) {

@@ -7,7 +7,7 @@
 
 #include "ZorCore/Model/DeviceID.h"
 #include "ZorCore/Persistence/DeviceSettingsSnapshot.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 bool DeviceSettingsSnapshot::isEmpty() const {

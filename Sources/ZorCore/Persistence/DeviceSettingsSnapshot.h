@@ -8,7 +8,7 @@
 
 #include "ZorCore/Capabilities/NoiseControl.h"
 #include "ZorCore/Persistence/ButtonConfiguration.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

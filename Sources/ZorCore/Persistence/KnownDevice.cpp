@@ -1,5 +1,7 @@
 #include "ZorCore/Persistence/KnownDevice.h"
 
+#include "ZorCore/Support/Coding.h"
+
 namespace zor {
 
 DiscoveredDevice KnownDevice::offlineSnapshot() const {

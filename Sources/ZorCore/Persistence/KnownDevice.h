@@ -9,7 +9,7 @@
 #include "ZorCore/Model/DeviceID.h"
 #include "ZorCore/Model/DiscoveredDevice.h"
 #include "ZorCore/Model/TransportKind.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 
 namespace zor {
 

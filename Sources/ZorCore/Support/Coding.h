@@ -71,6 +71,7 @@
 #include <vector>
 
 #include "ZorCore/Support/ClosedRange.h"
+#include "ZorCore/Support/CodingFwd.h"
 #include "ZorCore/Support/EnumTable.h"
 #include "ZorCore/Support/ZorError.h"
 
@@ -123,10 +124,6 @@ class EncodingError final : public ZorError {
   explicit EncodingError(QString what) : what_(std::move(what)) {}
   QString what_;
 };
-
-// Specialise for each coded type: static QJsonValue encode(const T&); static T decode(const QJsonValue&).
-template <typename T>
-struct JsonCoding;
 
 template <typename T>
 concept JsonCodable = requires(const T& v, const QJsonValue& j) {

@@ -8,6 +8,7 @@
 #include "ZorCore/Capabilities/Equalizer.h"
 #include "ZorCore/Capabilities/Lighting.h"
 #include "ZorCore/Capabilities/NoiseControl.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

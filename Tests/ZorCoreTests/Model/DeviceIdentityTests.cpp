@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "ZorCore/Model/DiscoveredDevice.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

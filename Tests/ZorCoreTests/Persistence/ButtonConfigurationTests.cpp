@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 
 #include "ZorCore/Persistence/ButtonConfiguration.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "ZorCore/Persistence/BatterySample.h"
 #include "ZorCore/Persistence/KnownDevice.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

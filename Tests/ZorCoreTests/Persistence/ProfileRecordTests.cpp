@@ -5,6 +5,7 @@
 #include <QJsonObject>
 
 #include "ZorCore/Persistence/DeviceProfile.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

@@ -5,6 +5,7 @@
 #include "Support/Async.h"
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
+#include "ZorCore/Support/Coding.h"
 #include "ZorCore/Transport/TransportError.h"
 
 namespace zor {
