@@ -19,9 +19,9 @@ function(zor_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/Sources)
 endfunction()
 
-# zor_module(NAME [DEPS target...])
+# zor_module(NAME [GUI] [DEPS target...]); a GUI module's tests run inside a QApplication.
 function(zor_module name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/Sources/${name}/*.cpp
     ${PROJECT_SOURCE_DIR}/Sources/${name}/*.h)
@@ -29,6 +29,9 @@ function(zor_module name)
   zor_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY ZOR_ALL_MODULES ${name})
+  if(ARG_GUI)
+    set_property(GLOBAL APPEND PROPERTY ZOR_GUI_MODULES ${name})
+  endif()
   # Sanitizer runtimes must reach whoever links the library.
   target_compile_options(${name} INTERFACE ${ZOR_SANITIZE_COMPILE})
   target_link_options(${name} INTERFACE ${ZOR_SANITIZE_LINK})

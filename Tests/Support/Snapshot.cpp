@@ -1,0 +1,79 @@
+#include "Support/Snapshot.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <cstdlib>
+
+namespace zor::test {
+
+QColor Look::color(DynamicColor color) const {
+  ThemeScope scope(theme);
+  return color.resolve(appearance);
+}
+
+std::vector<Look> allLooks() {
+  std::vector<Look> looks;
+  for (ZorSettings::Theme theme : allCases<ZorSettings::Theme>()) {
+    looks.push_back({theme, Appearance::light});
+    looks.push_back({theme, Appearance::dark});
+  }
+  return looks;
+}
+
+QString lookName(const Look& look) {
+  return rawValue(look.theme) + QLatin1StringView(look.appearance == Appearance::dark ? "-dark" : "-light");
+}
+
+QImage render(QWidget& widget, const Look& look, qreal scale) {
+  ThemeScope theme(look.theme);
+  Zor::setAppearance(&widget, look.appearance);
+  if (!widget.isVisible()) {
+    widget.setAttribute(Qt::WA_DontShowOnScreen);
+    widget.show();
+  }
+  if (!widget.testAttribute(Qt::WA_Resized)) widget.adjustSize();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+
+  QImage image((QSizeF(widget.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(scale);
+  image.fill(Zor::canvas.resolve(look.appearance));
+  QPainter painter(&image);
+  widget.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+  painter.end();
+  return image;
+}
+
+QImage snapshot(QWidget& widget, const QString& name, const Look& look, qreal scale) {
+  QImage image = render(widget, look, scale);
+  const QString path =
+      QStringLiteral(ZOR_SNAPSHOT_DIR "/") + name + u'/' + lookName(look) + QStringLiteral(".png");
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  image.save(path, "PNG");
+  return image;
+}
+
+QColor pixel(const QImage& image, QPointF point) {
+  const qreal dpr = image.devicePixelRatio();
+  const QPoint p((point * dpr).toPoint());
+  if (!image.rect().contains(p)) return {};
+  return image.pixelColor(p);
+}
+
+bool near(const QColor& a, const QColor& b, int tolerance) {
+  const QColor x = a.toRgb(), y = b.toRgb();
+  return std::abs(x.red() - y.red()) <= tolerance && std::abs(x.green() - y.green()) <= tolerance &&
+         std::abs(x.blue() - y.blue()) <= tolerance && std::abs(x.alpha() - y.alpha()) <= tolerance;
+}
+
+QColor over(const QColor& color, const QColor& background) {
+  const qreal a = color.alphaF();
+  const auto mix = [a](qreal top, qreal bottom) { return top * a + bottom * (1 - a); };
+  return QColor::fromRgbF(float(mix(color.redF(), background.redF())),
+                          float(mix(color.greenF(), background.greenF())),
+                          float(mix(color.blueF(), background.blueF())), 1.0f);
+}
+
+}  // namespace zor::test
