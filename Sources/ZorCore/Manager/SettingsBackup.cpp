@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <limits>
 
-#include "ZorCore/Audio/SystemEqualizerStorage.h"
+#include "ZorCore/Audio/SystemEqualizerStore.h"
 #include "ZorCore/Manager/ZorSettings.h"
 #include "ZorCore/Support/Coding.h"
 
@@ -121,7 +121,7 @@ std::vector<DeviceProfile> readProfiles(const PropertyListValue& entry) {
 
 }  // namespace
 
-QStringList SettingsBackup::keys() { return ZorSettings::backupKeys() + SystemEqualizerStorage::storageKeys(); }
+QStringList SettingsBackup::keys() { return ZorSettings::backupKeys() + SystemEqualizerStore::storageKeys(); }
 
 QString SettingsBackup::BackupError::message() const {
   switch (kind_) {
