@@ -1,6 +1,5 @@
 #include "ZorPersistence/PersistentStore.h"
 
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -109,26 +108,23 @@ class PersistentStore::Worker final : public QObject {
   QString connectionName_;
 };
 
-QString PersistentStore::storeFilePath() {
-  // Relative values are to be ignored, as the XDG base directory rules say.
-  QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-  if (dataHome.isEmpty() || QDir::isRelativePath(dataHome)) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-  return dataHome + QStringLiteral("/Zorvane/Zorvane.store");
+QString PersistentStore::storeFilePath(const Locations& locations) {
+  return locations.data + QStringLiteral("/Zorvane.store");
 }
 
-std::unique_ptr<PersistentStore> PersistentStore::make(bool inMemory) {
-  QString databaseName = QStringLiteral(":memory:");
-  if (!inMemory) {
-    databaseName = storeFilePath();
-    const std::filesystem::path folder = std::filesystem::path(databaseName.toStdString()).parent_path();
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-      throw StoreError(QStringLiteral("%1: %2").arg(QString::fromStdString(folder.string()),
-                                                     QString::fromStdString(error.message())));
-    }
+std::unique_ptr<PersistentStore> PersistentStore::make(const QString& filePath) {
+  const std::filesystem::path folder = std::filesystem::path(filePath.toStdString()).parent_path();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (error) {
+    throw StoreError(QStringLiteral("%1: %2").arg(QString::fromStdString(folder.string()),
+                                                  QString::fromStdString(error.message())));
   }
-  return std::unique_ptr<PersistentStore>(new PersistentStore(databaseName));
+  return std::unique_ptr<PersistentStore>(new PersistentStore(filePath));
+}
+
+std::unique_ptr<PersistentStore> PersistentStore::makeInMemory() {
+  return std::unique_ptr<PersistentStore>(new PersistentStore(QStringLiteral(":memory:")));
 }
 
 PersistentStore::PersistentStore(const QString& databaseName) {

@@ -14,6 +14,7 @@
 
 #include "ZorCore/Persistence/DeviceRepository.h"
 #include "ZorCore/Persistence/ProfileRepository.h"
+#include "ZorCore/Support/Locations.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/ZorError.h"
 
@@ -33,11 +34,13 @@ class StoreError final : public ZorError {
 
 class PersistentStore final : public DeviceRepository, public ProfileRepository {
  public:
-  // Opens (creating when missing) the store file, or a store that lives only in memory. Throws
-  // StoreError when the folder cannot be made or the file cannot be opened as a store.
-  static std::unique_ptr<PersistentStore> make(bool inMemory);
-  // "Zorvane.store" in the folder "Zorvane" of $XDG_DATA_HOME, by default ~/.local/share.
-  static QString storeFilePath();
+  // Opens (creating it and its folder when missing) the store file at `filePath`. Throws StoreError
+  // when the folder cannot be made or the file cannot be opened as a store.
+  static std::unique_ptr<PersistentStore> make(const QString& filePath);
+  // A store that lives only in memory and touches no file.
+  static std::unique_ptr<PersistentStore> makeInMemory();
+  // "Zorvane.store" in the data folder.
+  static QString storeFilePath(const Locations& locations);
 
   // Waits for the operations already called to finish, then closes the connection.
   ~PersistentStore() override;

@@ -48,14 +48,11 @@ class PersistentStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
-    previousDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dir.path().toUtf8());
-    store = PersistentStore::make(false);
+    store = PersistentStore::make(filePath());
   }
   void TearDown() override {
     store.reset();
     QSqlDatabase::removeDatabase("inspection");
-    qputenv("XDG_DATA_HOME", previousDataHome);
   }
 
   QString filePath() const { return dir.path() + "/Zorvane/Zorvane.store"; }
@@ -82,11 +79,10 @@ class PersistentStoreTest : public ::testing::Test {
 
   void reopen() {
     store.reset();
-    store = PersistentStore::make(false);
+    store = PersistentStore::make(filePath());
   }
 
   QTemporaryDir dir;
-  QByteArray previousDataHome;
   std::unique_ptr<PersistentStore> store;
 };
 
@@ -326,51 +322,36 @@ TEST_F(PersistentStoreTest, OpeningFailsForAFileThatIsNoStoreOfThisSchema) {
   store.reset();
   sql("PRAGMA user_version = 2");
   QSqlDatabase::removeDatabase("inspection");
-  EXPECT_THROW(PersistentStore::make(false), StoreError);
+  EXPECT_THROW(PersistentStore::make(filePath()), StoreError);
 
   QFile::remove(filePath());
   QFile garbage(filePath());
   ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
   garbage.write(QByteArray(4096, 'x'));
   garbage.close();
-  EXPECT_THROW(PersistentStore::make(false), StoreError);
+  EXPECT_THROW(PersistentStore::make(filePath()), StoreError);
 }
 
 TEST_F(PersistentStoreTest, OpeningFailsWhenTheFolderCannotBeMade) {
   QFile blocker(dir.path() + "/file");
   ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
   blocker.close();
-  qputenv("XDG_DATA_HOME", (dir.path() + "/file").toUtf8());
-  EXPECT_THROW(PersistentStore::make(false), StoreError);
+  EXPECT_THROW(PersistentStore::make(dir.path() + "/file/Zorvane/Zorvane.store"), StoreError);
 }
 
-TEST(PersistentStoreLocation, FollowsTheDataHome) {
-  const QByteArray previous = qgetenv("XDG_DATA_HOME");
-  const QString fallback = QDir::homePath() + "/.local/share/Zorvane/Zorvane.store";
-  const std::pair<const char*, QString> cases[] = {
-      {"/data", "/data/Zorvane/Zorvane.store"},
-      {"", fallback},
-      {"relative/data", fallback},
-  };
-  for (const auto& [value, expected] : cases) {
-    qputenv("XDG_DATA_HOME", value);
-    EXPECT_EQ(PersistentStore::storeFilePath(), expected) << value;
-  }
-  qputenv("XDG_DATA_HOME", previous);
+TEST(PersistentStoreLocation, IsTheStoreFileInTheDataFolder) {
+  Locations locations;
+  locations.data = "/data/Zorvane";
+  EXPECT_EQ(PersistentStore::storeFilePath(locations), "/data/Zorvane/Zorvane.store");
 }
 
 TEST(PersistentStoreInMemory, WorksWithoutAFile) {
-  QTemporaryDir dir;
-  const QByteArray previous = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", dir.path().toUtf8());
   {
-    auto store = PersistentStore::make(true);
+    auto store = PersistentStore::makeInMemory();
     await(store->upsert(device("usb:1"), {}));
     EXPECT_EQ(await(store->knownDevices({})).size(), 1u);
   }
-  EXPECT_FALSE(QDir(dir.path() + "/Zorvane").exists());
-  EXPECT_TRUE(await(PersistentStore::make(true)->knownDevices({})).empty());
-  qputenv("XDG_DATA_HOME", previous);
+  EXPECT_TRUE(await(PersistentStore::makeInMemory()->knownDevices({})).empty());
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <stdexcept>
 
 #include "ZorCore/Support/Log.h"
@@ -85,10 +84,6 @@ PropertyListValue::Dictionary InMemoryDefaults::dictionaryRepresentation() const
 }
 
 // --- FileDefaults ---
-
-QString FileDefaults::defaultDirectory() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zorvane");
-}
 
 FileDefaults::FileDefaults(const QString& suite, const QString& directory) {
   if (suite.isEmpty() || suite == u"." || suite == u".." || suite.contains(u'/') || suite.contains(u'\\') ||

@@ -62,12 +62,9 @@ class FileDefaults : public InMemoryDefaults {
   // The isolated suite of snapshot mode.
   static constexpr const char* snapshotSuite = "app.zorvane.snapshot";
 
-  // `$XDG_CONFIG_HOME/Zorvane` (by default `~/.config/Zorvane`).
-  static QString defaultDirectory();
-
-  // A suite name is a plain file name; one holding a path separator or naming "." or ".." is refused
-  // with std::invalid_argument.
-  explicit FileDefaults(const QString& suite, const QString& directory = defaultDirectory());
+  // `directory` is the configuration folder (Locations::config). A suite name is a plain file name;
+  // one holding a path separator or naming "." or ".." is refused with std::invalid_argument.
+  FileDefaults(const QString& suite, const QString& directory);
 
   QString filePath() const { return path_; }
 

@@ -1,13 +1,13 @@
 #include "ZorCore/Support/ProtocolTrace.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <atomic>
-#include <cstdlib>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 
 namespace zor {
 
@@ -40,7 +40,7 @@ void apply(Shared& s, const ProtocolTrace::Configuration& c) {
 
 Shared& shared() {
   static Shared s;
-  std::call_once(s.initialised, [] { apply(s, ProtocolTrace::Configuration::standard(false)); });
+  std::call_once(s.initialised, [] { apply(s, ProtocolTrace::Configuration::standard(false, Locations{})); });
   return s;
 }
 
@@ -66,18 +66,14 @@ void writeAll(int fd, const QByteArray& bytes) {
 
 }  // namespace
 
-ProtocolTrace::Configuration ProtocolTrace::Configuration::standard(bool traceToFile) {
+ProtocolTrace::Configuration ProtocolTrace::Configuration::standard(bool traceToFile,
+                                                                    const Locations& locations,
+                                                                    const QProcessEnvironment& environment) {
   Configuration c;
   c.toFile = traceToFile;
-  c.enabled = std::getenv("ZV_TRACE") != nullptr || traceToFile;
-  c.folder = defaultFolder();
+  c.enabled = environment.contains(QStringLiteral("ZV_TRACE")) || traceToFile;
+  c.folder = locations.state;
   return c;
-}
-
-QString ProtocolTrace::Configuration::defaultFolder() {
-  QString base = qEnvironmentVariable("XDG_STATE_HOME");
-  if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + QStringLiteral("/.local/state");
-  return base + QStringLiteral("/Zorvane");
 }
 
 void ProtocolTrace::configure(const Configuration& configuration) {

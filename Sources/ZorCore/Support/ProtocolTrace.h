@@ -1,9 +1,11 @@
 #pragma once
 
-#include "ZorCore/Support/Bytes.h"
-
+#include <QProcessEnvironment>
 #include <QString>
 #include <cstdint>
+
+#include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/Locations.h"
 
 namespace zor {
 
@@ -20,14 +22,15 @@ class ProtocolTrace {
     bool toFile = false;
     QString folder;  // where "trace.log" and "trace.old.log" live
 
-    // ZV_TRACE from the environment, the value of "traceToFile", and the XDG state folder.
-    static Configuration standard(bool traceToFile);
-    // $XDG_STATE_HOME/Zorvane, or ~/.local/state/Zorvane.
-    static QString defaultFolder();
+    // On when `environment` has ZV_TRACE (even empty) or with "traceToFile"; the file goes into the
+    // state folder.
+    static Configuration standard(
+        bool traceToFile, const Locations& locations,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
   };
 
   // Replaces the process-wide configuration. The shell calls this once at launch with the value
-  // of "traceToFile"; until then the trace runs on Configuration::standard(false). Closes any
+  // of "traceToFile"; until then it writes to stderr when the process has ZV_TRACE. Closes any
   // open trace file, so the next line opens the new folder's file.
   static void configure(const Configuration& configuration);
 

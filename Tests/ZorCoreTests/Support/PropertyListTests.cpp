@@ -345,17 +345,5 @@ TEST(FileDefaults, SuiteNameMustBeAFileName) {
   }
 }
 
-TEST(FileDefaults, DefaultFolderFollowsXdgConfigHome) {
-  QTemporaryDir dir;
-  const QByteArray old = qgetenv("XDG_CONFIG_HOME");
-  qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-  EXPECT_EQ(FileDefaults::defaultDirectory(), dir.path() + "/Zorvane");
-  if (old.isNull()) {
-    qunsetenv("XDG_CONFIG_HOME");
-  } else {
-    qputenv("XDG_CONFIG_HOME", old);
-  }
-}
-
 }  // namespace
 }  // namespace zor

@@ -1,55 +1,37 @@
-#include "ZorCore/Support/ProtocolTrace.h"
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <cstdlib>
-#include <fcntl.h>
-#include <gtest/gtest.h>
-#include <optional>
-#include <unistd.h>
 #include <vector>
+
+#include "ZorCore/Support/ProtocolTrace.h"
 
 namespace zor {
 namespace {
 
-// Sets (or removes) an environment variable for one scope.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    value ? ::setenv(name, value, 1) : ::unsetenv(name);
-  }
-  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 TEST(ProtocolTraceConfiguration, SwitchesAndFolder) {
+  Locations locations;
+  locations.state = QStringLiteral("/var/tmp/state/Zorvane");
+  const QProcessEnvironment plain;
   {
-    ScopedEnv trace("ZV_TRACE", nullptr);
-    EXPECT_FALSE(ProtocolTrace::Configuration::standard(false).enabled);
-    const auto toFile = ProtocolTrace::Configuration::standard(true);
+    EXPECT_FALSE(ProtocolTrace::Configuration::standard(false, locations, plain).enabled);
+    const auto toFile = ProtocolTrace::Configuration::standard(true, locations, plain);
     EXPECT_TRUE(toFile.enabled);
     EXPECT_TRUE(toFile.toFile);
   }
   {
-    ScopedEnv trace("ZV_TRACE", "");  // present but empty still switches it on
-    const auto c = ProtocolTrace::Configuration::standard(false);
+    QProcessEnvironment traced;
+    traced.insert(QStringLiteral("ZV_TRACE"), QString());  // present but empty still switches it on
+    const auto c = ProtocolTrace::Configuration::standard(false, locations, traced);
     EXPECT_TRUE(c.enabled);
     EXPECT_FALSE(c.toFile);
   }
-  {
-    ScopedEnv state("XDG_STATE_HOME", "/var/tmp/state");
-    EXPECT_EQ(ProtocolTrace::Configuration::defaultFolder(), QStringLiteral("/var/tmp/state/Zorvane"));
-  }
-  {
-    ScopedEnv state("XDG_STATE_HOME", nullptr);
-    EXPECT_EQ(ProtocolTrace::Configuration::defaultFolder(), QDir::homePath() + QStringLiteral("/.local/state/Zorvane"));
-  }
+  EXPECT_EQ(ProtocolTrace::Configuration::standard(true, locations, plain).folder,
+            QStringLiteral("/var/tmp/state/Zorvane"));
 }
 
 class ProtocolTraceTest : public ::testing::Test {
