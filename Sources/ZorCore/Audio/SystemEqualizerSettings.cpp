@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ZorCore/Audio/EqualizerResponse.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 

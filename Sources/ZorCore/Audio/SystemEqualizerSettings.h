@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ZorCore/Audio/EqualizerPresetLibrary.h"
-#include "ZorCore/Support/Coding.h"
+#include "ZorCore/Support/CodingFwd.h"
 #include "ZorCore/Support/EnumTable.h"
 
 namespace zor {

@@ -6,6 +6,7 @@
 #include "Support/ExpectError.h"
 #include "ZorCore/Audio/SystemEqualizerSettings.h"
 #include "ZorCore/Audio/SystemEqualizerStatus.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {

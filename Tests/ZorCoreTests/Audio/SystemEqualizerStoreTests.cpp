@@ -10,6 +10,7 @@
 #include "Support/RecordingDefaults.h"
 #include "ZorCore/Audio/SystemEqualizerStore.h"
 #include "ZorCore/Manager/SettingsBackup.h"
+#include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/ProtocolTrace.h"
 
 namespace zor {
