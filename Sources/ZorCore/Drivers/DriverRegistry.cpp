@@ -1,7 +1,9 @@
 #include "ZorCore/Drivers/DriverRegistry.h"
 
-#include <QtGlobal>
 #include <limits>
+
+#include "ZorCore/Support/Assert.h"
+#include "ZorCore/Support/Log.h"
 
 namespace zor {
 
@@ -10,11 +12,11 @@ DriverRegistry::DriverRegistry(std::vector<std::shared_ptr<const PeripheralDrive
 }
 
 void DriverRegistry::registerDriver(std::shared_ptr<const PeripheralDriver> driver) {
-  Q_ASSERT(driver);
+  ZOR_ASSERT(driver, return );
   const QString& id = driver->descriptor().identifier;
-  if (this->driver(id)) {
-    qFatal("Driver identifier registered twice: %s", qUtf8Printable(id));
-  }
+  const bool registered = this->driver(id) != nullptr;
+  if (registered) qCCritical(Log::drivers, "Driver identifier registered twice: %s", qUtf8Printable(id));
+  ZOR_ASSERT(!registered, return );
   drivers_.push_back(std::move(driver));
 }
 

@@ -21,7 +21,7 @@ class DriverRegistry {
   explicit DriverRegistry(std::vector<std::shared_ptr<const PeripheralDriver>> drivers);
 
   // Appends the driver. A second driver with an identifier already present is a programming
-  // error and stops the program.
+  // error (a broken invariant: Debug builds stop, release builds log it and keep the first).
   void registerDriver(std::shared_ptr<const PeripheralDriver> driver);
 
   const std::vector<std::shared_ptr<const PeripheralDriver>>& drivers() const { return drivers_; }

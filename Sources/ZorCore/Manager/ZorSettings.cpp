@@ -5,6 +5,7 @@
 #include <tuple>
 #include <type_traits>
 
+#include "ZorCore/Support/Assert.h"
 #include "ZorCore/Support/Coding.h"
 #include "ZorCore/Support/Log.h"
 
@@ -210,7 +211,7 @@ struct ZorSettings::Declarations {
         }
       }
     });
-    Q_ASSERT(found == 1);
+    ZOR_ASSERT(found == 1, );
   }
 };
 

@@ -1,7 +1,8 @@
 #include "ZorDrivers/Sony/MDR.h"
 
-#include <cassert>
 #include <limits>
+
+#include "ZorCore/Support/Assert.h"
 
 namespace zor::MDR {
 
@@ -60,7 +61,7 @@ Bytes unescape(const Bytes& bytes) {
 }
 
 Bytes encode(const Frame& frame) {
-  assert(frame.payload.size() <= std::numeric_limits<std::uint32_t>::max());
+  ZOR_ASSERT(frame.payload.size() <= std::numeric_limits<std::uint32_t>::max(), return {});
   const auto length = static_cast<std::uint32_t>(frame.payload.size());
   Bytes body;
   body.reserve(frame.payload.size() + overhead);
