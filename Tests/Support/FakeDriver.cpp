@@ -6,6 +6,14 @@
 
 namespace zor::test {
 
+namespace {
+// QCoro's Task<T> moves from a non-const lvalue given to co_return; the script must keep its state.
+template <typename T>
+T copy(const T& value) {
+  return value;
+}
+}  // namespace
+
 DiscoveredDevice fakeDevice(std::optional<std::uint16_t> vendorID, std::optional<std::uint16_t> productID,
                             TransportKind transport, std::optional<QString> bluetoothAddress) {
   DiscoveredDevice d;
@@ -21,7 +29,8 @@ DiscoveredDevice fakeDevice(std::optional<std::uint16_t> vendorID, std::optional
 }
 
 std::shared_ptr<FakeSession> makeFakeSession(FakeScript script) {
-  return std::make_shared<FakeSession>(fakeDevice(), nullptr, std::make_shared<FakeScript>(std::move(script)));
+  return std::make_shared<FakeSession>(fakeDevice(), nullptr,
+                                       std::make_shared<FakeScript>(std::move(script)));
 }
 
 FakeDriver::FakeDriver(DriverDescriptor descriptor) : descriptor_(std::move(descriptor)) {}
@@ -87,7 +96,9 @@ void FakeSession::release(const QString& operation) {
   for (const auto& gate : gates) gate->send(true);
 }
 
-int FakeSession::waiting(const QString& operation) const { return static_cast<int>(waiting_.count(operation)); }
+int FakeSession::waiting(const QString& operation) const {
+  return static_cast<int>(waiting_.count(operation));
+}
 
 Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
   const auto alive = co_await begin(QStringLiteral("connect"), stop);
@@ -100,7 +111,8 @@ Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
   if (offered.contains(DeviceCapability::firmwareInformation)) h.firmware = self;
   if (offered.contains(DeviceCapability::dpiConfiguration)) h.dpi = self;
   if (offered.contains(DeviceCapability::buttonMapping)) h.buttons = self;
-  if (offered.contains(DeviceCapability::noiseCancellation) || offered.contains(DeviceCapability::ambientSound)) {
+  if (offered.contains(DeviceCapability::noiseCancellation) ||
+      offered.contains(DeviceCapability::ambientSound)) {
     h.noiseControl = self;
   }
   if (offered.contains(DeviceCapability::equalizer)) h.equalizer = self;
@@ -125,64 +137,68 @@ Task<void> FakeSession::refresh(std::stop_token stop) {
 Task<BatteryReading> FakeSession::readBattery(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readBattery"), stop);
   if (!script_->battery) throw DriverError::invalidResponse(QStringLiteral("no battery scripted"));
-  co_return *script_->battery;
+  co_return copy(*script_->battery);
 }
 
 Task<DeviceInformation> FakeSession::readDeviceInformation(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readDeviceInformation"), stop);
-  co_return script_->deviceInformation;
+  co_return copy(script_->deviceInformation);
 }
 
 Task<std::vector<FirmwareComponent>> FakeSession::readFirmware(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readFirmware"), stop);
-  co_return script_->firmware;
+  co_return copy(script_->firmware);
 }
 
 Task<DPIState> FakeSession::readDPI(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readDPI"), stop);
-  co_return script_->dpi;
+  co_return copy(script_->dpi);
 }
 
 Task<DPIState> FakeSession::setDPI(std::int64_t dpi, std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("setDPI"), stop);
-  if (!script_->dpi.support.contains(dpi)) throw DriverError::valueOutOfRange(QStringLiteral("DPI %1").arg(dpi));
+  if (!script_->dpi.support.contains(dpi))
+    throw DriverError::valueOutOfRange(QStringLiteral("DPI %1").arg(dpi));
   script_->dpi.current = dpi;
-  co_return script_->dpi;
+  co_return copy(script_->dpi);
 }
 
 ProgrammableControl& FakeSession::findControl(std::uint16_t control) {
   auto it = std::find_if(script_->controls.begin(), script_->controls.end(),
                          [control](const ProgrammableControl& c) { return c.controlID == control; });
   if (it == script_->controls.end()) {
-    throw DriverError::invalidResponse(QStringLiteral("no control 0x%1").arg(control, 4, 16, QLatin1Char('0')));
+    throw DriverError::invalidResponse(
+        QStringLiteral("no control 0x%1").arg(control, 4, 16, QLatin1Char('0')));
   }
   return *it;
 }
 
 Task<std::vector<ProgrammableControl>> FakeSession::readControls(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readControls"), stop);
-  co_return script_->controls;
+  co_return copy(script_->controls);
 }
 
-Task<ProgrammableControl> FakeSession::remap(std::uint16_t control, std::uint16_t target, std::stop_token stop) {
+Task<ProgrammableControl> FakeSession::remap(std::uint16_t control, std::uint16_t target,
+                                             std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("remap"), stop);
   auto& c = findControl(control);
   if (target == control) {
     c.remappedTo.reset();
   } else {
     if (!c.canTakeFunction(findControl(target))) {
-      throw DriverError::valueOutOfRange(QStringLiteral("remap to 0x%1").arg(target, 4, 16, QLatin1Char('0')));
+      throw DriverError::valueOutOfRange(
+          QStringLiteral("remap to 0x%1").arg(target, 4, 16, QLatin1Char('0')));
     }
     c.remappedTo = target;
   }
-  co_return c;
+  co_return copy(c);
 }
 
 Task<ProgrammableControl> FakeSession::clearDiversion(std::uint16_t control, std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("clearDiversion"), stop);
   auto& c = findControl(control);
   c.isDiverted = false;
-  co_return c;
+  co_return copy(c);
 }
 
 Task<ProgrammableControl> FakeSession::divert(std::uint16_t control, bool rawXY, std::stop_token stop) {
@@ -192,12 +208,12 @@ Task<ProgrammableControl> FakeSession::divert(std::uint16_t control, bool rawXY,
     throw DriverError::unsupported(QStringLiteral("control cannot be diverted"));
   }
   c.isDiverted = true;
-  co_return c;
+  co_return copy(c);
 }
 
 Task<NoiseControlState> FakeSession::readNoiseControl(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readNoiseControl"), stop);
-  co_return script_->noiseControl;
+  co_return copy(script_->noiseControl);
 }
 
 Task<NoiseControlState> FakeSession::setNoiseControl(NoiseControlState state, std::stop_token stop) {
@@ -208,12 +224,12 @@ Task<NoiseControlState> FakeSession::setNoiseControl(NoiseControlState state, st
   current.mode = state.mode;
   if (state.ambientLevel) current.ambientLevel = state.ambientLevel;
   if (state.focusOnVoice) current.focusOnVoice = state.focusOnVoice;
-  co_return current;
+  co_return copy(current);
 }
 
 Task<EqualizerState> FakeSession::readEqualizer(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readEqualizer"), stop);
-  co_return script_->equalizer;
+  co_return copy(script_->equalizer);
 }
 
 Task<EqualizerState> FakeSession::selectPreset(EqualizerPreset preset, std::stop_token stop) {
@@ -222,10 +238,11 @@ Task<EqualizerState> FakeSession::selectPreset(EqualizerPreset preset, std::stop
     throw DriverError::valueOutOfRange(preset.name);
   }
   script_->equalizer.preset = preset;
-  co_return script_->equalizer;
+  co_return copy(script_->equalizer);
 }
 
-Task<EqualizerState> FakeSession::setCustomBands(std::vector<std::int64_t> values, std::optional<std::int64_t> clearBass,
+Task<EqualizerState> FakeSession::setCustomBands(std::vector<std::int64_t> values,
+                                                 std::optional<std::int64_t> clearBass,
                                                  std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("setCustomBands"), stop);
   auto& eq = script_->equalizer;
@@ -235,12 +252,12 @@ Task<EqualizerState> FakeSession::setCustomBands(std::vector<std::int64_t> value
   }
   for (std::size_t i = 0; i < values.size(); ++i) eq.bands[i].value = values[i];
   if (clearBass) eq.clearBass = clearBass;
-  co_return eq;
+  co_return copy(eq);
 }
 
 Task<bool> FakeSession::readSpeakToChat(std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("readSpeakToChat"), stop);
-  co_return script_->speakToChat;
+  co_return copy(script_->speakToChat);
 }
 
 Task<bool> FakeSession::setSpeakToChat(bool on, std::stop_token stop) {

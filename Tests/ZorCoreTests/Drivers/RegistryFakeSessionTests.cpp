@@ -36,6 +36,28 @@ TEST(FakeSession, ConnectOffersScriptedHandlesAndDisconnectFinishesEvents) {
   EXPECT_EQ(await(events->next({})), std::nullopt);
 }
 
+// Every read answers with the scripted state, not only the first.
+TEST(FakeSession, ReadsLeaveTheScriptAsItWas) {
+  test::FakeScript script;
+  script.firmware = {{"Application", "1.0"}};
+  script.dpi = DPIState{800, 800, DPISupport::list({800, 1600})};
+  ProgrammableControl back;
+  back.controlID = 0x53;
+  back.name = "Back";
+  back.isDivertable = true;
+  script.controls = {back};
+  script.deviceInformation.items = {{"Serial", "1"}};
+  auto session = test::makeFakeSession(script);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(await(session->readFirmware({})), script.firmware);
+    EXPECT_EQ(await(session->readDPI({})), script.dpi);
+    EXPECT_EQ(await(session->readDeviceInformation({})), script.deviceInformation);
+    EXPECT_EQ(await(session->divert(0x53, false, {})).name, "Back");
+    EXPECT_EQ(await(session->readControls({}))[0].name, "Back");
+  }
+}
+
 TEST(FakeSession, ScriptedFailuresAndHeldOperations) {
   test::FakeScript script;
   script.failures["readBattery"] = std::make_exception_ptr(DriverError::timeout("battery"));
@@ -70,8 +92,8 @@ TEST(FakeSession, AHeldOperationOutlivesTheLastReferenceToItsSession) {
   test::FakeScript script;
   script.held = {"readDPI", "readBattery"};
   script.battery = BatteryReading(50, std::nullopt, BatteryReading::ChargingState::discharging,
-                                  BatteryReading::Source::operatingSystem(), BatteryReading::Precision::percentage,
-                                  QDateTime::currentDateTimeUtc());
+                                  BatteryReading::Source::operatingSystem(),
+                                  BatteryReading::Precision::percentage, QDateTime::currentDateTimeUtc());
   auto session = test::makeFakeSession(std::move(script));
 
   std::stop_source stop;
