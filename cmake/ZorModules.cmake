@@ -28,6 +28,13 @@ function(zor_module name)
   add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   zor_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  # With Ninja, moc runs again only when a header it already knew changes; when the glob above finds
+  # a new or removed file, dropping its stamp makes it look at the whole list again.
+  string(SHA1 sources_hash "${sources}")
+  if(NOT sources_hash STREQUAL "${ZOR_${name}_SOURCES_HASH}")
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+    set(ZOR_${name}_SOURCES_HASH ${sources_hash} CACHE INTERNAL "")
+  endif()
   set_property(GLOBAL APPEND PROPERTY ZOR_ALL_MODULES ${name})
   if(ARG_GUI)
     set_property(GLOBAL APPEND PROPERTY ZOR_GUI_MODULES ${name})

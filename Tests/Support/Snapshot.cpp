@@ -1,5 +1,7 @@
 #include "Support/Snapshot.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -53,6 +55,43 @@ QImage snapshot(QWidget& widget, const QString& name, const Look& look, qreal sc
   QDir().mkpath(QFileInfo(path).absolutePath());
   image.save(path, "PNG");
   return image;
+}
+
+void forEveryLook(const QString& name, const std::function<std::unique_ptr<QWidget>()>& make,
+                  const std::function<void(const Look&, QWidget&, const QImage&)>& check) {
+  std::vector<QImage> images;
+  for (const Look& look : allLooks()) {
+    SCOPED_TRACE(lookName(look).toStdString());
+    std::unique_ptr<QWidget> widget = make();
+    images.push_back(snapshot(*widget, name, look));
+    if (check) check(look, *widget, images.back());
+  }
+  // The contact sheet, at the scale of the images.
+  const qreal dpr = images.front().devicePixelRatio();
+  QSize cell;
+  for (const QImage& image : images) cell = cell.expandedTo(image.size());
+  const int gap = int(8 * dpr);
+  const int label = int(16 * dpr);
+  QImage sheet(2 * cell.width() + 3 * gap, 5 * (cell.height() + label + gap) + gap,
+               QImage::Format_ARGB32_Premultiplied);
+  sheet.fill(QColor(128, 128, 128));
+  QPainter p(&sheet);
+  QFont font = p.font();
+  font.setPixelSize(int(11 * dpr));
+  p.setFont(font);
+  const std::vector<Look> looks = allLooks();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int column = int(i % 2);
+    const int row = int(i / 2);
+    const QPoint at(gap + column * (cell.width() + gap), gap + row * (cell.height() + label + gap));
+    p.setPen(Qt::white);
+    p.drawText(QRect(at, QSize(cell.width(), label)), Qt::AlignLeft | Qt::AlignVCenter, lookName(looks[i]));
+    QImage image = images[i];
+    image.setDevicePixelRatio(1);
+    p.drawImage(at + QPoint(0, label), image);
+  }
+  p.end();
+  sheet.save(QStringLiteral(ZOR_SNAPSHOT_DIR "/") + name + QStringLiteral("/all.png"), "PNG");
 }
 
 QColor pixel(const QImage& image, QPointF point) {

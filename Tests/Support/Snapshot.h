@@ -18,6 +18,8 @@
 #include <QPointF>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "ZorFeatures/Design/Zor.h"
@@ -39,6 +41,17 @@ QString lookName(const Look& look);
 // Renders `widget` in `look` (see above) and writes the PNG; returns the image (device pixel ratio
 // `scale`).
 QImage snapshot(QWidget& widget, const QString& name, const Look& look, qreal scale = 2);
+// Builds a fresh widget with `make` for every look, snapshots it as `name`, hands it to `check`
+// (which probes pixels; SCOPED_TRACE names the look), and writes <name>/all.png: the ten looks on one
+// sheet, light on the left, dark on the right, one theme per row.
+//
+//   test::forEveryLook("ZorCard/padding-20", [] { return std::make_unique<ZorCard>(20); },
+//                      [](const test::Look& look, QWidget& card, const QImage& image) {
+//                        EXPECT_TRUE(test::near(test::pixel(image, {40, 40}), look.color(Zor::surface)));
+//                      });
+void forEveryLook(const QString& name, const std::function<std::unique_ptr<QWidget>()>& make,
+                  const std::function<void(const Look&, QWidget&, const QImage&)>& check = {});
+
 // Renders without writing a file.
 QImage render(QWidget& widget, const Look& look, qreal scale = 2);
 
