@@ -159,7 +159,7 @@ int HIDPPSimulator::requestCount(std::uint16_t featureID, std::optional<std::uin
 }
 
 void HIDPPSimulator::receive(const Bytes& report) {
-  received.push_back(report);
+  if (recordsReceived) received.push_back(report);
   if (report.size() < 4 || (report[0] != shortID && report[0] != longID) || report[1] != deviceIndex) return;
   if (report[0] == shortID && (report[2] == 0x81 || report[2] == 0x83)) {
     receiveRegisterRead(report);

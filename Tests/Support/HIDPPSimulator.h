@@ -157,7 +157,8 @@ class HIDPPSimulator {
   // Sends a report as it is.
   void send(const Bytes& report);
 
-  // ---- What the host sent
+  // ---- What the host sent (kept while recordsReceived is set)
+  bool recordsReceived = true;
   std::vector<Bytes> received;
   // HID++ 2.0 requests to the feature (and function, when given) so far.
   int requestCount(std::uint16_t featureID, std::optional<std::uint8_t> function = std::nullopt) const;

@@ -111,6 +111,7 @@ TEST(LogitechMXVerticalDriver, DescribesItselfAndMatchesTheMouseOverBluetoothLE)
 }
 
 TEST_F(LogitechHIDPPSessionTest, ProbesAFullDevice) {
+  device->features.push_back({0x1004, 0, 9});  // listed twice: the lower index counts
   connected();
   EXPECT_EQ(
       handles.available(),
@@ -128,7 +129,7 @@ TEST_F(LogitechHIDPPSessionTest, ProbesAFullDevice) {
       {"HID++ version", "4.5"},
       {"Device index", "0xFF (direct)"},
       {"Software ID", "0x6"},
-      {"Features", "9 (8 public)"},
+      {"Features", "9 (8 public)"},  // distinct ids
       {"  [00] 0x0000", "Root v0"},
       {"  [01] 0x0001", "Feature set v2"},
       {"  [02] 0x0003", "Firmware version v3"},
