@@ -116,7 +116,10 @@ std::optional<EqualizerState> decodeEqualizer(const Bytes& p) {
   state.preset = known != all.end() ? *known : EqualizerPreset{id, QString::asprintf("Preset 0x%02X", id)};
   constexpr std::uint8_t valuesPresent = 6;
   if (p[3] == valuesPresent && p.size() >= 10) {
-    // Values are not clamped: a byte above 20 reads as a value above 10.
+    // A value outside -10...10 is a reply this decoder does not understand. Taking it as it is would
+    // let it travel back into the next custom-band write, which would then fail for bands that are fine.
+    if (std::any_of(p.begin() + 4, p.begin() + 10, [](std::uint8_t b) { return !inEqualizerRange(b - 10); }))
+      return std::nullopt;
     state.clearBass = p[4] - 10;
     state.clearBassRange = equalizerValueRange;
     for (std::size_t i = 0; i < equalizerBandLabels.size(); ++i)

@@ -93,6 +93,7 @@ std::optional<BatteryReading> decodeBattery(const Bytes& payload, const QString&
 // The state and, for layouts of length 8, the trailing byte that a set message must echo.
 std::optional<std::pair<NoiseControlState, std::optional<std::uint8_t>>> decodeNoiseControl(
     const Bytes& payload, const NoiseControlLayout& layout);
+// Nothing also when a clear-bass or band value lies outside -10...10.
 std::optional<EqualizerState> decodeEqualizer(const Bytes& payload);
 
 // None when the ambient level is outside 0...20, or when a layout of length 8 gets no trailing byte.

@@ -199,12 +199,16 @@ TEST(SonyV2Equalizer, DecodesPresetAndBands) {
   };
   EXPECT_EQ(full->bands, bands);
 
-  // Values are not clamped.
-  const auto loud = SonyV2::decodeEqualizer(hx("59 00 A0 06 00 FF 14 0A 0A 0A"));
+  // The ends of the range are values; a byte beyond them makes the reply undecodable.
+  const auto loud = SonyV2::decodeEqualizer(hx("59 00 A0 06 00 00 14 0A 0A 0A"));
   ASSERT_TRUE(loud);
   EXPECT_EQ(loud->clearBass, -10);
-  EXPECT_EQ(loud->bands.at(0).value, 245);
+  EXPECT_EQ(loud->bands.at(0).value, -10);
   EXPECT_EQ(loud->bands.at(1).value, 10);
+  for (const char* outOfRange : {"57 00 A0 06 15 0A 0A 0A 0A 0A", "59 00 A0 06 0A 0A 0A 0A 0A FF"}) {
+    SCOPED_TRACE(outOfRange);
+    EXPECT_EQ(SonyV2::decodeEqualizer(hx(outOfRange)), std::nullopt);
+  }
 
   const std::pair<const char*, std::optional<EqualizerState>> presetOnly[] = {
       {"59 00 A0 00", EqualizerState{EqualizerPreset{0xA0, "Custom"}, {}, std::nullopt, std::nullopt}},
