@@ -299,7 +299,7 @@ TEST_F(SonyMDRSessionTest, AdvertisedFunctionsChooseBatteryTypeAndNoiseLayout) {
 }
 
 TEST_F(SonyMDRSessionTest, FailedOptionalReadsOnlyLeaveTheirHandleOut) {
-  headset.on(hx("22 00"), silence);                                // battery: no answer
+  headset.on(hx("22 00"), {.corruptReply = true});                 // battery: the reply fails its checksum
   headset.replyWith(hx("66 19"), hx("67 19 01 01"));               // noise control: too short
   headset.on(hx("56 00"), {.acknowledge = true, .reply = false});  // equalizer: acknowledged, never answered
   headset.replyWith(hx("F6 0C"), hx("F7 0D 00"));                  // speak-to-chat: wrong form
@@ -406,6 +406,8 @@ TEST_F(SonyMDRSessionTest, RefreshAndDisconnect) {
   // Never connected: refresh refuses, disconnect sends nothing and ends the events.
   auto idle = makeSession();
   EXPECT_EQ(expectError<DriverError>([&] { run(idle->refresh({})); }), DriverError::notConnected());
+  EXPECT_EQ(run(idle->readDeviceInformation({})).items,
+            (std::vector<InfoItem>{{"Protocol", "MDR v2"}, {"Advertised functions", ""}}));
   run(idle->disconnect({}));
   EXPECT_TRUE(idle->events()->isTerminated());
   EXPECT_TRUE(provider->rfcommOpens.empty());
