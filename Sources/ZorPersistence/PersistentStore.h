@@ -16,21 +16,11 @@
 #include "ZorCore/Persistence/ProfileRepository.h"
 #include "ZorCore/Support/Locations.h"
 #include "ZorCore/Support/Task.h"
-#include "ZorCore/Support/ZorError.h"
+#include "ZorPersistence/StoreError.h"
 
 class QSqlDatabase;
 
 namespace zor {
-
-// A failure of the store's file or database; the text is the component's own.
-class StoreError final : public ZorError {
- public:
-  explicit StoreError(QString text) : text_(std::move(text)) {}
-  QString message() const override { return text_; }
-
- private:
-  QString text_;
-};
 
 class PersistentStore final : public DeviceRepository, public ProfileRepository {
  public:

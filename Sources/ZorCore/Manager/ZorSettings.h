@@ -10,7 +10,7 @@
 
 #include "ZorCore/Model/ButtonAction.h"
 #include "ZorCore/Model/ButtonAssignment.h"
-#include "ZorCore/Model/MouseScroll.h"
+#include "ZorCore/Model/MouseScrollSettings.h"
 #include "ZorCore/Support/Defaults.h"
 #include "ZorCore/Support/EnumTable.h"
 

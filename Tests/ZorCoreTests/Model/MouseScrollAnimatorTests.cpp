@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <vector>
 
-#include "ZorCore/Model/MouseScroll.h"
+#include "ZorCore/Model/MouseScrollAnimator.h"
 
 namespace zor {
 namespace {
@@ -129,65 +130,6 @@ TEST(MouseScrollAnimator, NonFiniteDistanceIsDropped) {
   animator.add(INFINITY, NAN);
   EXPECT_EQ(animator.step(kTick, false), (MouseScrollAnimator::Pixels{0, 0}));
   EXPECT_TRUE(animator.isIdle());
-}
-
-TEST(MouseScrollMath, PixelsAndFlips) {
-  EXPECT_EQ(MouseScrollMath::pixels(0, 3), 120);
-  EXPECT_EQ(MouseScrollMath::pixels(0.25, 1), 10);
-  EXPECT_EQ(MouseScrollMath::pixels(-1.5, -7), -60);
-
-  using D = MouseScrollDirection;
-  struct Case {
-    D direction;
-    bool systemNatural;
-    bool flips;
-  };
-  const Case cases[] = {
-      {D::followSystem, true, false}, {D::followSystem, false, false}, {D::natural, true, false},
-      {D::natural, false, true},      {D::traditional, true, true},    {D::traditional, false, false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(MouseScrollMath::flips(c.direction, c.systemNatural), c.flips);
-}
-
-TEST(MouseScrollSettings, SpeedIsClampedOnConstruction) {
-  struct Case {
-    double given;
-    double held;
-  };
-  const Case cases[] = {{5, 3.0}, {0.1, 0.5}, {1.25, 1.25}, {NAN, 0.5}, {INFINITY, 3.0}, {-INFINITY, 0.5}};
-  for (const auto& c : cases) {
-    EXPECT_EQ(MouseScrollSettings(true, true, c.given, MouseScrollDirection::natural).speed, c.held)
-        << c.given;
-  }
-  EXPECT_EQ(MouseScrollSettings::unclamped(true, true, 5, MouseScrollDirection::natural).speed, 5);
-}
-
-TEST(MouseScrollSettings, ChangesNothing) {
-  using D = MouseScrollDirection;
-  struct Case {
-    MouseScrollSettings settings;
-    bool systemNatural;
-    bool expected;
-  };
-  const Case cases[] = {
-      {MouseScrollSettings(false, true, 3, D::natural), false, true},
-      {MouseScrollSettings(true, false, 1.0, D::followSystem), false, true},
-      {MouseScrollSettings(true, false, 1.25, D::followSystem), false, false},
-      {MouseScrollSettings(true, true, 1.0, D::followSystem), false, false},
-      {MouseScrollSettings(true, false, 1.0, D::natural), true, true},
-      {MouseScrollSettings(true, false, 1.0, D::natural), false, false},
-      {MouseScrollSettings(true, false, 1.0, D::traditional), false, true},
-      {MouseScrollSettings(true, false, 1.0, D::traditional), true, false},
-  };
-  for (size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(cases[i].settings.changesNothing(cases[i].systemNatural), cases[i].expected) << "case " << i;
-  }
-}
-
-TEST(MouseScrollSettings, NanSpeedIsNeverEqual) {
-  const auto nan = MouseScrollSettings::unclamped(true, true, NAN, MouseScrollDirection::natural);
-  EXPECT_NE(nan, nan);
-  EXPECT_EQ(MouseScrollSettings(), MouseScrollSettings(false, true, 1.0, MouseScrollDirection::followSystem));
 }
 
 }  // namespace

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <cstdint>
-
 #include "ZorCore/Support/ClosedRange.h"
 #include "ZorCore/Support/CodingFwd.h"
 #include "ZorCore/Support/EnumTable.h"
@@ -49,41 +46,6 @@ struct MouseScrollSettings {
 
 // What applying the settings achieved.
 enum class MouseScrollStatus { off, active, needsAccessibility };
-
-struct MouseScrollMath {
-  MouseScrollMath() = delete;
-
-  static constexpr double pixelsPerLine = 40.0;
-
-  // The fixed-point delta carries fractions; the integral one serves when it is 0.
-  static double pixels(double fixedLines, std::int64_t lines);
-  static bool flips(MouseScrollDirection direction, bool systemNatural);
-};
-
-// Spreads the pixels of each wheel step over frames with an exponential release of time constant `tau`.
-// Plain value; constant-time arithmetic only, as it runs on the event-tap thread and a 120 Hz timer.
-struct MouseScrollAnimator {
-  struct Axes {
-    double x = 0;
-    double y = 0;
-    bool operator==(const Axes&) const = default;
-  };
-  struct Pixels {
-    std::int32_t dx = 0;
-    std::int32_t dy = 0;
-    bool operator==(const Pixels&) const = default;
-  };
-
-  double tau;
-  Axes pending;  // received, not yet released
-  Axes carry;    // fractions released, not yet posted
-
-  explicit MouseScrollAnimator(double tau) : tau(tau) {}
-
-  void add(double dx, double dy);
-  Pixels step(double dt, bool immediate);
-  bool isIdle() const { return pending.x == 0 && pending.y == 0; }
-};
 
 // Reading keeps "speed" as stored, outside speedRange too.
 template <>
