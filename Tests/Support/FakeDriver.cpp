@@ -62,38 +62,54 @@ FakeSession::FakeSession(DiscoveredDevice device, std::shared_ptr<TransportProvi
                          std::shared_ptr<FakeScript> script)
     : device_(std::move(device)), transports_(std::move(transports)), script_(std::move(script)) {}
 
+Task<FakeSession::Released> FakeSession::hold(QString operation, std::stop_token stop) {
+  calls_.push_back(operation);
+  if (!script_->held.contains(operation)) co_return Released{};
+  auto gate = std::make_shared<Gate>();
+  waiting_.emplace(operation, gate);
+  const auto released = co_await gate->channel->next(stop);
+  // release() and fail() already took the entry out; a stop leaves it here.
+  if (!released) {
+    for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
+      if (it->second == gate) {
+        waiting_.erase(it);
+        break;
+      }
+    }
+    throw CancellationError();
+  }
+  co_return Released{gate->error};
+}
+
+void FakeSession::throwScripted(const QString& operation) const {
+  if (auto it = script_->failures.find(operation); it != script_->failures.end()) {
+    std::rethrow_exception(it->second);
+  }
+}
+
 Task<std::shared_ptr<FakeSession>> FakeSession::begin(QString operation, std::stop_token stop) {
   // A stopped or timed-out operation is never waited for, so its caller may drop the session
   // while it is held: the operation keeps the session alive until it ends.
   auto self = weak_from_this().lock();
-  calls_.push_back(operation);
-  if (script_->held.contains(operation)) {
-    auto gate = AsyncChannel<bool>::create(Buffering::newest(1));
-    waiting_.emplace(operation, gate);
-    const auto released = co_await gate->next(stop);
-    // release() already took the entry out; a stop leaves it here.
-    if (!released) {
-      for (auto it = waiting_.begin(); it != waiting_.end(); ++it) {
-        if (it->second == gate) {
-          waiting_.erase(it);
-          break;
-        }
-      }
-      throw CancellationError();
-    }
-  }
-  if (auto it = script_->failures.find(operation); it != script_->failures.end()) {
-    std::rethrow_exception(it->second);
-  }
+  if (const auto released = co_await hold(operation, stop); released.error)
+    std::rethrow_exception(released.error);
+  throwScripted(operation);
   co_return self;
 }
 
 void FakeSession::release(const QString& operation) {
+  fail(operation, nullptr);
+}
+
+void FakeSession::fail(const QString& operation, std::exception_ptr error) {
   const auto [first, last] = waiting_.equal_range(operation);
-  std::vector<std::shared_ptr<AsyncChannel<bool>>> gates;
+  std::vector<std::shared_ptr<Gate>> gates;
   for (auto it = first; it != last; ++it) gates.push_back(it->second);
   waiting_.erase(first, last);
-  for (const auto& gate : gates) gate->send(true);
+  for (const auto& gate : gates) {
+    gate->error = error;
+    gate->channel->send(true);
+  }
 }
 
 int FakeSession::waiting(const QString& operation) const {
@@ -101,7 +117,12 @@ int FakeSession::waiting(const QString& operation) const {
 }
 
 Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
-  const auto alive = co_await begin(QStringLiteral("connect"), stop);
+  const auto alive = weak_from_this().lock();
+  const auto released = co_await hold(QStringLiteral("connect"), stop);
+  // The channel opens first; identification may still fail after that.
+  channelOpen_ = true;
+  if (released.error) std::rethrow_exception(released.error);
+  throwScripted(QStringLiteral("connect"));
   connected_ = true;
   const auto self = shared_from_this();
   const auto& offered = script_->offered;
@@ -121,9 +142,15 @@ Task<CapabilityHandles> FakeSession::connect(std::stop_token stop) {
   co_return h;
 }
 
-Task<void> FakeSession::disconnect(std::stop_token) {
-  calls_.push_back(QStringLiteral("disconnect"));
+Task<void> FakeSession::disconnect(std::stop_token stop) {
+  const auto alive = weak_from_this().lock();
+  try {
+    co_await hold(QStringLiteral("disconnect"), stop);
+  } catch (const CancellationError&) {
+    // A stop only cuts the wait short; the channel still closes.
+  }
   connected_ = false;
+  channelOpen_ = false;
   ++disconnects_;
   events_->finish();
   co_return;

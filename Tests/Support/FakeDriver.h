@@ -8,7 +8,8 @@
 //   auto session = driver->makeSession(device, transports);   // driver->sessions() lists it
 //
 // The session behaves like a small device: a write changes the scripted state and returns it as
-// read back. An operation named in `held` waits until release(name) or until its caller stops it.
+// read back. An operation named in `held` waits until release(name) or fail(name, error), or until its
+// caller stops it; "disconnect" may be held too (its stop only cuts the wait short).
 
 #include <QString>
 #include <QStringList>
@@ -45,7 +46,8 @@ struct FakeScript {
   // Thrown by the named operation ("connect", "readBattery", "setDPI", ...).
   std::map<QString, std::exception_ptr> failures;
   // Operations that wait before doing anything: until FakeSession::release(name) lets them go on,
-  // or until their caller stops them (then CancellationError).
+  // FakeSession::fail(name, error) makes them throw, or their caller stops them (then
+  // CancellationError).
   std::set<QString> held;
 };
 
@@ -124,6 +126,9 @@ class FakeSession final : public DriverSession,
 
   // Lets every call of `operation` that is waiting in `held` go on.
   void release(const QString& operation);
+  // Lets every waiting call of `operation` go on and throw `error` (a held connect() throws it after
+  // its channel opened, as when identification fails).
+  void fail(const QString& operation, std::exception_ptr error);
   // Calls of `operation` now waiting in `held`.
   int waiting(const QString& operation) const;
 
@@ -133,11 +138,26 @@ class FakeSession final : public DriverSession,
   const DiscoveredDevice& device() const { return device_; }
   const std::shared_ptr<TransportProvider>& transports() const { return transports_; }
   bool isConnected() const { return connected_; }
+  // The control channel is open: connect() got past its wait, and no disconnect() came after that.
+  // A connect() released after a disconnect() opens it again, as a real channel whose opening was
+  // under way would.
+  bool isChannelOpen() const { return channelOpen_; }
   int disconnectCount() const { return disconnects_; }
   // Every operation called, in order, by name.
   const QStringList& calls() const { return calls_; }
 
  private:
+  struct Gate {
+    std::shared_ptr<AsyncChannel<bool>> channel = AsyncChannel<bool>::create(Buffering::newest(1));
+    std::exception_ptr error;
+  };
+  // What a held call was let go with: the error fail() handed over, if any.
+  struct Released {
+    std::exception_ptr error;
+  };
+  // Records the call and waits while it is held.
+  Task<Released> hold(QString operation, std::stop_token stop);
+  void throwScripted(const QString& operation) const;
   // Records the call, then hangs or throws as scripted. The result keeps the session alive for the
   // rest of the operation.
   Task<std::shared_ptr<FakeSession>> begin(QString operation, std::stop_token stop);
@@ -146,11 +166,13 @@ class FakeSession final : public DriverSession,
   DiscoveredDevice device_;
   std::shared_ptr<TransportProvider> transports_;
   std::shared_ptr<FakeScript> script_;
-  std::shared_ptr<AsyncChannel<DriverEvent>> events_ = AsyncChannel<DriverEvent>::create(Buffering::newest(32));
+  std::shared_ptr<AsyncChannel<DriverEvent>> events_ =
+      AsyncChannel<DriverEvent>::create(Buffering::newest(32));
   bool connected_ = false;
+  bool channelOpen_ = false;
   int disconnects_ = 0;
   QStringList calls_;
-  std::multimap<QString, std::shared_ptr<AsyncChannel<bool>>> waiting_;
+  std::multimap<QString, std::shared_ptr<Gate>> waiting_;
 };
 
 // A connected-looking device record for matching and sessions.

@@ -1,0 +1,265 @@
+#pragma once
+
+// The one owner of every device the system knows. It runs the discovery sources and merges their
+// lists, keeps one ManagedDevice per DeviceID, binds a driver to each, opens and closes driver
+// sessions and retries devices that failed.
+//
+//   DeviceManager manager(registry, transports, {hid, bluetooth}, repository, bus, settings,
+//                         DeviceManager::Timing(), SystemClock::shared());
+//   co_await manager.start();
+//   ... manager.devices() is what the pages show; devicesChanged() on every new list ...
+//   co_await manager.stop();   // no session open and no task of the manager running afterwards
+//
+// A main-thread object: every call comes from the main thread and every task it starts runs there.
+// Each await lets merges, session events, user operations and other attempts run in between, so
+// every continuation re-checks the manager (held weakly) and the attempt's session token.
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QUuid>
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stop_token>
+#include <vector>
+
+#include "ZorCore/Discovery/DeviceMerger.h"
+#include "ZorCore/Discovery/DiscoverySource.h"
+#include "ZorCore/Drivers/DriverRegistry.h"
+#include "ZorCore/Events/EventBus.h"
+#include "ZorCore/Manager/ManagedDevice.h"
+#include "ZorCore/Model/ActionPerforming.h"
+#include "ZorCore/Model/ButtonActivity.h"
+#include "ZorCore/Persistence/DeviceRepository.h"
+#include "ZorCore/Persistence/KnownDevice.h"
+#include "ZorCore/Support/Clock.h"
+#include "ZorCore/Support/Task.h"
+#include "ZorCore/Support/TaskHandle.h"
+#include "ZorCore/Support/TaskScope.h"
+#include "ZorCore/Transport/TransportProvider.h"
+
+namespace zor {
+
+class ZorSettings;
+
+class DeviceManager final : public QObject {
+  Q_OBJECT
+
+ public:
+  // The manager's time constants.
+  struct Timing {
+    // A session's connect().
+    Duration connectTimeout = std::chrono::seconds(20);
+    // Each read after a connection, every battery read and capability operation.
+    Duration operationTimeout = std::chrono::seconds(10);
+    // The pause of the maintenance loop, counted from the end of the previous pass.
+    Duration maintenanceInterval = std::chrono::seconds(30);
+    // After the k-th consecutive failure a device is tried again after the k-th delay; the last
+    // delay stands for every later failure. Empty: failed devices are not retried.
+    std::vector<Duration> retryDelays{std::chrono::seconds(5), std::chrono::seconds(15),
+                                      std::chrono::seconds(60), std::chrono::seconds(300)};
+  };
+
+  using Devices = std::vector<std::shared_ptr<ManagedDevice>>;
+  using Permissions = std::map<ConnectionRequirement, PermissionStatus>;
+  using ZorActionHandler = std::function<void(ZorAction)>;
+
+  // Stores its collaborators and starts nothing. `settings` and `clock` must outlive the manager.
+  DeviceManager(DriverRegistry registry, std::shared_ptr<TransportProvider> transports,
+                std::vector<std::shared_ptr<DiscoverySource>> sources,
+                std::shared_ptr<DeviceRepository> repository, std::shared_ptr<EventBus> bus,
+                ZorSettings& settings, Timing timing, Clock& clock, QObject* parent = nullptr);
+  // Asks every task the manager started to stop, without waiting for them.
+  ~DeviceManager() override;
+
+  // --- life cycle ---------------------------------------------------------------------------------
+
+  // Refreshes the permissions, loads the known devices, starts one task per discovery source and the
+  // maintenance loop. Does nothing while running.
+  Task<void> start(std::stop_token token = {});
+  // Cancels the source tasks, the maintenance loop and every connection attempt, stops every source,
+  // closes every device's session (idle with a driver, noDriver without; a failed device stays
+  // failed) and waits for the manager's tasks to end. Also when not running. `token` cuts its waits
+  // short.
+  Task<void> stop(std::stop_token token = {});
+  // Asks every source, in order, for its list again; the lists arrive like any other.
+  Task<void> rescan(std::stop_token token = {});
+  // Registers no observation.
+  std::shared_ptr<ManagedDevice> device(const DeviceID& id) const;
+
+  // --- observed state: changed() after every change, devicesChanged() after every new list -------
+
+  // Every device, present or not: connected first, then those with a driver, then by display name.
+  const Devices& devices() const { return devices_; }
+  // The last known state of each permission a driver may need.
+  const Permissions& permissions() const { return permissions_; }
+  bool isRunning() const { return isRunning_; }
+  // When a merged discovery list was last applied.
+  const std::optional<QDateTime>& lastDiscoveryUpdate() const { return lastDiscoveryUpdate_; }
+  // The last diverted button press and what it did.
+  const std::optional<ButtonActivity>& lastButtonActivity() const { return lastButtonActivity_; }
+
+  // --- collaborators --------------------------------------------------------------------------------
+
+  const DriverRegistry& registry() const { return registry_; }
+  const std::shared_ptr<EventBus>& bus() const { return bus_; }
+  ZorSettings& settings() const { return settings_; }
+  const Timing& timing() const { return timing_; }
+
+  // False opens no driver session at all (snapshot mode). True by default.
+  bool allowsDriverSessions() const { return allowsDriverSessions_; }
+  void setAllowsDriverSessions(bool value) { allowsDriverSessions_ = value; }
+  // Carries button actions out on the desktop.
+  const std::shared_ptr<ActionPerforming>& actionPerformer() const { return actionPerformer_; }
+  void setActionPerformer(std::shared_ptr<ActionPerforming> performer) {
+    actionPerformer_ = std::move(performer);
+  }
+  // Called for a button assigned to one of the application's own actions.
+  const ZorActionHandler& zorActionHandler() const { return zorActionHandler_; }
+  void setZorActionHandler(ZorActionHandler handler) { zorActionHandler_ = std::move(handler); }
+
+  // --- sessions -------------------------------------------------------------------------------------
+
+  // One connection attempt. Never throws: the outcome shows on the device (waitingForPermission,
+  // ready, or failed with its message and a retry time). Stopping `token` abandons the attempt: its
+  // session is disconnected and nothing is recorded.
+  Task<void> connect(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // The user's disconnection: no automatic connection until the user connects again or the device
+  // turns from not connected to connected.
+  Task<void> disconnect(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+
+  // --- permissions, battery -------------------------------------------------------------------------
+
+  // Asks the transport provider for Input Monitoring, then Bluetooth, and stores what changed.
+  Task<void> refreshPermissions(std::stop_token token = {});
+  // Reads a ready device's battery through its own protocol under the operation timeout and records
+  // it. A failure marks the device failed and closes its session. Never throws.
+  Task<void> refreshBattery(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+
+  // Tasks the manager started that have not ended yet (discovery, maintenance, attempts, event
+  // loops, closes and repository writes).
+  std::size_t runningTaskCount() const;
+
+ signals:
+  void changed();
+  void devicesChanged();
+
+ private:
+  using Self = QPointer<DeviceManager>;
+  using Device = std::shared_ptr<ManagedDevice>;
+
+  // Observed setters.
+  void setDevices(Devices value);
+  void setPermission(ConnectionRequirement requirement, PermissionStatus status);
+  void setIsRunning(bool value);
+  void setLastDiscoveryUpdate(std::optional<QDateTime> value);
+  void setLastButtonActivity(std::optional<ButtonActivity> value);
+
+  // Life cycle (DeviceManager.cpp).
+  static Task<void> runStart(Self self, std::stop_token token);
+  static Task<void> runStop(Self self, std::stop_token token);
+  static Task<void> runSource(Self self, DiscoverySourceKind kind,
+                              std::shared_ptr<AsyncChannel<DiscoverySource::DeviceList>> stream,
+                              std::stop_token token);
+  static Task<void> runMaintenance(Self self, Clock& clock, Duration interval, std::stop_token token);
+  static Task<void> maintenanceTick(Self self, std::stop_token token);
+
+  // Discovery and binding (DeviceManagerDiscovery.cpp).
+  void applyMerged();
+  void apply(std::vector<DiscoveredDevice> merged);
+  void bindDriver(ManagedDevice& device);
+  void handleConnectionTransition(const Device& device, bool wasConnected);
+  void autoConnectIfReady(const Device& device);
+  bool hasRequiredInterfaces(const ManagedDevice& device) const;
+  void resort();
+  void takePairedDevices(const ManagedDevice& receiver, std::vector<DiscoveredDevice> children);
+  void mergeReceiverChildren();
+  // Starts work at once, or, during a merge, as soon as the merge has finished, so that no task runs
+  // in the middle of one.
+  void startSoon(std::function<void()> start);
+  void startConnecting(const Device& device);
+  void startClosing(const Device& device, DriverStatus newStatus);
+
+  // Connection and sessions (DeviceManagerConnection.cpp).
+  static Task<void> attempt(Self self, Device device, std::stop_token token);
+  static Task<void> adopt(Self self, Device device, std::shared_ptr<DriverSession> session, QUuid token,
+                          CapabilityHandles handles, std::stop_token stop);
+  static Task<void> dropFailedAttempt(Self self, Device device, std::shared_ptr<DriverSession> session,
+                                      QUuid token, std::exception_ptr error);
+  static Task<void> closeSession(Self self, Device device, DriverStatus newStatus, std::stop_token token);
+  static Task<void> readInitialState(Self self, Device device, QUuid token, std::stop_token stop);
+  void observeEvents(const std::shared_ptr<DriverSession>& session, const Device& device, QUuid token);
+  static Task<void> runEvents(Self self, std::weak_ptr<ManagedDevice> device,
+                              std::shared_ptr<AsyncChannel<DriverEvent>> events, QUuid token,
+                              std::stop_token stop);
+  void handle(const DriverEvent& event, const Device& device);
+  void fail(ManagedDevice& device, std::exception_ptr error, const QString& operation);
+  // idle with a driver bound, noDriver without.
+  DriverStatus closedStatus(const ManagedDevice& device) const;
+  // The error's own message when it has one, else its textual form.
+  static QString messageOf(const std::exception_ptr& error);
+
+  // Battery readings (DeviceManagerBattery.cpp).
+  static Task<void> runRefreshBattery(Self self, Device device, std::stop_token token);
+  void record(const BatteryReading& reading, ManagedDevice& device);
+  void ingestOSBattery(ManagedDevice& device);
+
+  // Known devices and permissions (DeviceManagerKnownDevices.cpp).
+  static Task<void> loadKnownDevices(Self self, std::stop_token token);
+  static Task<void> runRefreshPermissions(Self self, std::stop_token token);
+  bool shouldPersist(const ManagedDevice& device) const;
+  void persistIfNeeded(ManagedDevice& device, bool force);
+  static Task<void> write(std::shared_ptr<DeviceRepository> repository, KnownDevice record,
+                          std::stop_token token);
+
+  // Collaborators, fixed at construction.
+  DriverRegistry registry_;
+  std::shared_ptr<TransportProvider> transports_;
+  std::vector<std::shared_ptr<DiscoverySource>> sources_;
+  std::shared_ptr<DeviceRepository> repository_;
+  std::shared_ptr<EventBus> bus_;
+  ZorSettings& settings_;
+  Timing timing_;
+  Clock& clock_;
+
+  // Observed.
+  Devices devices_;
+  Permissions permissions_;
+  bool isRunning_ = false;
+  std::optional<QDateTime> lastDiscoveryUpdate_;
+  std::optional<ButtonActivity> lastButtonActivity_;
+
+  // Devices and what discovery last said.
+  std::map<DeviceID, Device> index_;
+  DeviceMerger::SourceLists snapshots_;
+  std::map<DeviceID, std::vector<DiscoveredDevice>> receiverChildren_;
+  std::map<DeviceID, KnownDevice> knownDevices_;
+
+  bool allowsDriverSessions_ = true;
+  std::shared_ptr<ActionPerforming> actionPerformer_;
+  ZorActionHandler zorActionHandler_;
+
+  // Set while stop() runs: nothing starts a connection meanwhile.
+  bool stopping_ = false;
+  // Counts start() and stop() calls, so a start() that a stop() overtook starts nothing.
+  std::uint64_t runGeneration_ = 0;
+  int mergeDepth_ = 0;
+  std::deque<std::function<void()>> startAfterMerge_;
+
+  std::vector<TaskHandle> sourceTasks_;
+  std::optional<TaskHandle> maintenanceTask_;
+  // Discovery tasks and the maintenance loop.
+  TaskScope loops_;
+  // Connection attempts, closes and event loops: cancelled by stop().
+  TaskScope sessions_;
+  // Repository writes: never cancelled by stop(), which waits for them.
+  TaskScope writes_;
+};
+
+}  // namespace zor
