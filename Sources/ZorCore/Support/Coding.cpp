@@ -8,9 +8,9 @@ namespace zor {
 
 namespace {
 
-constexpr qint64 kReferenceDateMSecs = 978307200000;  // 2001-01-01T00:00:00Z
+constexpr qint64 referenceDateMSecs = 978307200000;  // 2001-01-01T00:00:00Z
 // Beyond this QDateTime cannot hold the date (well past year 200000).
-constexpr double kLargestDateSeconds = 6.0e12;
+constexpr double largestDateSeconds = 6.0e12;
 
 QString tr(const char* key) { return QCoreApplication::translate("Zorvane", key); }
 
@@ -92,18 +92,18 @@ void throwOddKeyValueArray() {
 
 QJsonValue JsonCoding<QDateTime>::encode(const QDateTime& v) {
   if (!v.isValid()) throw EncodingError::invalidValue(QStringLiteral("an invalid date"));
-  return QJsonValue(static_cast<double>(v.toMSecsSinceEpoch() - kReferenceDateMSecs) / 1000.0);
+  return QJsonValue(static_cast<double>(v.toMSecsSinceEpoch() - referenceDateMSecs) / 1000.0);
 }
 
 QDateTime JsonCoding<QDateTime>::decode(const QJsonValue& json) {
   if (!json.isDouble()) throw DecodingError::typeMismatch(QT_TRANSLATE_NOOP("Zorvane", "a number"), json);
   const double seconds = json.toDouble();
-  if (!std::isfinite(seconds) || std::fabs(seconds) > kLargestDateSeconds) {
+  if (!std::isfinite(seconds) || std::fabs(seconds) > largestDateSeconds) {
     throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP("Zorvane", "The date %1 is out of range."),
                                        {jsonText(json)});
   }
   const auto msecs = static_cast<qint64>(std::llround(seconds * 1000.0));
-  return QDateTime::fromMSecsSinceEpoch(kReferenceDateMSecs + msecs, Qt::UTC);
+  return QDateTime::fromMSecsSinceEpoch(referenceDateMSecs + msecs, Qt::UTC);
 }
 
 }  // namespace zor

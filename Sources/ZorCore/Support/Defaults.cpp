@@ -12,7 +12,7 @@ namespace zor {
 
 namespace {
 // Our own file; the cap only keeps a damaged or foreign file from being read whole into memory.
-constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
+constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 }  // namespace
 
 void Defaults::setOptionalObject(const QString& key, const std::optional<PropertyListValue>& value) {
@@ -94,7 +94,7 @@ FileDefaults::FileDefaults(const QString& suite, const QString& directory) {
 
   QFile file(path_);
   if (!file.exists()) return;
-  if (file.size() > kMaxFileSize || !file.open(QIODevice::ReadOnly)) {
+  if (file.size() > maxFileSize || !file.open(QIODevice::ReadOnly)) {
     qCWarning(Log::app, "Could not read the defaults file %s", qUtf8Printable(Log::priv(path_)));
     return;
   }

@@ -9,11 +9,11 @@
 namespace zor {
 namespace {
 
-constexpr double kTau = 0.08;
-constexpr double kTick = 1.0 / 120.0;
+constexpr double tau = 0.08;
+constexpr double tick = 1.0 / 120.0;
 
 // Steps the vertical axis until idle and gives what each tick posted.
-std::vector<int> drainVertical(MouseScrollAnimator& animator, double dt = kTick, int limit = 1000) {
+std::vector<int> drainVertical(MouseScrollAnimator& animator, double dt = tick, int limit = 1000) {
   std::vector<int> posted;
   while (!animator.isIdle() && limit-- > 0) {
     auto px = animator.step(dt, false);
@@ -37,7 +37,7 @@ TEST(MouseScrollAnimator, SmoothTickSequences) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pixels);
-    MouseScrollAnimator animator(kTau);
+    MouseScrollAnimator animator(tau);
     animator.add(0, c.pixels);
     const auto posted = drainVertical(animator);
     ASSERT_EQ(posted.size(), c.ticks);
@@ -49,11 +49,11 @@ TEST(MouseScrollAnimator, SmoothTickSequences) {
 }
 
 TEST(MouseScrollAnimator, HorizontalAxisRunsOnItsOwn) {
-  MouseScrollAnimator animator(kTau);
+  MouseScrollAnimator animator(tau);
   animator.add(40, 0);
   int sum = 0;
   while (!animator.isIdle()) {
-    auto px = animator.step(kTick, false);
+    auto px = animator.step(tick, false);
     EXPECT_EQ(px.dy, 0);  // an axis with nothing pending posts nothing
     sum += px.dx;
   }
@@ -69,10 +69,10 @@ TEST(MouseScrollAnimator, ImmediateReleasesEverythingRounded) {
   const Case cases[] = {{40.0, 0.3, 40}, {2.5, 0, 3}, {-2.5, 0, -3}, {39.6, 0, 40}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pending);
-    MouseScrollAnimator animator(kTau);
+    MouseScrollAnimator animator(tau);
     animator.pending.y = c.pending;
     animator.carry.y = c.carry;
-    EXPECT_EQ(animator.step(kTick, true), (MouseScrollAnimator::Pixels{0, c.posted}));
+    EXPECT_EQ(animator.step(tick, true), (MouseScrollAnimator::Pixels{0, c.posted}));
     EXPECT_TRUE(animator.isIdle());
     EXPECT_EQ(animator.carry.y, 0);
   }
@@ -86,15 +86,15 @@ TEST(MouseScrollAnimator, LeastStepOfTwoPixels) {
     double left;
   };
   const Case cases[] = {
-      {1.5, kTick, 2, 0},  // a remainder under 2 pixels goes out whole, rounded
-      {10, 0, 2, 8},       // no time elapsed still moves the least step
-      {10, -1, 2, 8},      // negative time counts as none
-      {10, NAN, 2, 8},     // so does a time that is not a number
+      {1.5, tick, 2, 0},  // a remainder under 2 pixels goes out whole, rounded
+      {10, 0, 2, 8},      // no time elapsed still moves the least step
+      {10, -1, 2, 8},     // negative time counts as none
+      {10, NAN, 2, 8},    // so does a time that is not a number
       {-10, 0, -2, -8},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.pending);
-    MouseScrollAnimator animator(kTau);
+    MouseScrollAnimator animator(tau);
     animator.add(0, c.pending);
     EXPECT_EQ(animator.step(c.dt, false).dy, c.posted);
     EXPECT_DOUBLE_EQ(animator.pending.y, c.left);
@@ -102,12 +102,12 @@ TEST(MouseScrollAnimator, LeastStepOfTwoPixels) {
 }
 
 TEST(MouseScrollAnimator, AddAccumulatesAndReversalDropsPendingAndCarry) {
-  MouseScrollAnimator animator(kTau);
+  MouseScrollAnimator animator(tau);
   animator.add(0, 40);
   animator.add(0, 40);
   EXPECT_EQ(animator.pending.y, 80);
 
-  animator.step(kTick, false);
+  animator.step(tick, false);
   ASSERT_NE(animator.carry.y, 0);
   animator.add(5, -40);
   EXPECT_EQ(animator.pending.y, -40);
@@ -120,15 +120,15 @@ TEST(MouseScrollAnimator, AddAccumulatesAndReversalDropsPendingAndCarry) {
 }
 
 TEST(MouseScrollAnimator, ResultSaturatesToInt32) {
-  MouseScrollAnimator animator(kTau);
+  MouseScrollAnimator animator(tau);
   animator.add(-1e12, 1e12);
   EXPECT_EQ(animator.step(0, true), (MouseScrollAnimator::Pixels{INT32_MIN, INT32_MAX}));
 }
 
 TEST(MouseScrollAnimator, NonFiniteDistanceIsDropped) {
-  MouseScrollAnimator animator(kTau);
+  MouseScrollAnimator animator(tau);
   animator.add(INFINITY, NAN);
-  EXPECT_EQ(animator.step(kTick, false), (MouseScrollAnimator::Pixels{0, 0}));
+  EXPECT_EQ(animator.step(tick, false), (MouseScrollAnimator::Pixels{0, 0}));
   EXPECT_TRUE(animator.isIdle());
 }
 
