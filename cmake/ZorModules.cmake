@@ -60,6 +60,9 @@ function(zor_test_module module)
     target_link_libraries(${module}Tests PRIVATE ZorTestMain)
   endif()
   target_link_libraries(${module}Tests PRIVATE ZorTestSupport ${module} ${ARG_DEPS})
+  if(TARGET ${module}TestSupport)
+    target_link_libraries(${module}Tests PRIVATE ${module}TestSupport)
+  endif()
   target_compile_definitions(${module}Tests PRIVATE ZOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "Support/Async.h"
-#include "Support/MDRHeadsetSimulator.h"
+#include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 #include "ZorCore/Support/Clock.h"
 #include "ZorDrivers/Sony/MDRClient.h"
 

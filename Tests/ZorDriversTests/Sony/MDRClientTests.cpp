@@ -9,7 +9,7 @@
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "Support/Hex.h"
-#include "Support/MDRHeadsetSimulator.h"
+#include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 #include "ZorCore/Support/ProtocolTrace.h"
 #include "ZorDrivers/Sony/MDRClient.h"
 #include "ZorDriversTests/Sony/MDRTestHelpers.h"

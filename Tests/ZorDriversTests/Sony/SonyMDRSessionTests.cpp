@@ -5,7 +5,7 @@
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "Support/Hex.h"
-#include "Support/MDRHeadsetSimulator.h"
+#include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 #include "ZorCore/Support/Timeout.h"
 #include "ZorDrivers/Sony/SonyMDRGenericDriver.h"
 #include "ZorDrivers/Sony/SonyMDRSession.h"

@@ -9,7 +9,7 @@
 #include <QSvgRenderer>
 #include <set>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Capabilities/DeviceCapability.h"
 #include "ZorCore/Events/ActivityLog.h"
 #include "ZorCore/Model/BatteryParts.h"

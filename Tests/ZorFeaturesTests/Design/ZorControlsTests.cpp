@@ -5,7 +5,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/ZorControls.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 

@@ -4,7 +4,7 @@
 #include <QEnterEvent>
 #include <QTest>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/ZorDropdown.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 

@@ -3,7 +3,7 @@
 #include <QEnterEvent>
 #include <QTest>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/ZorSegmented.h"
 
 namespace zor {

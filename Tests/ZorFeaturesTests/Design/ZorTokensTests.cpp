@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <thread>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/Zor.h"
 
 namespace zor {

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "Support/FakeTransport.h"
-#include "Support/MDRHeadsetModel.h"
+#include "Support/ZorDrivers/MDRHeadsetModel.h"
 #include "ZorCore/Support/Clock.h"
 
 namespace zor::test {

@@ -1,4 +1,4 @@
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Support/MDRHeadsetModel.h"
+#include "Support/ZorDrivers/MDRHeadsetModel.h"
 
 #include <algorithm>
 

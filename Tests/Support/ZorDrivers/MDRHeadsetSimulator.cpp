@@ -1,4 +1,4 @@
-#include "Support/MDRHeadsetSimulator.h"
+#include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorDrivers/Sony/MDR.h"
