@@ -15,9 +15,9 @@ namespace zor {
 namespace {
 
 // Seconds between 1970-01-01 and 2001-01-01, the epoch of property-list dates.
-constexpr std::int64_t kReferenceEpoch = 978307200;
+constexpr std::int64_t referenceEpoch = 978307200;
 // Deep enough for any settings file, shallow enough that the recursive readers stay on the stack.
-constexpr int kMaxDepth = 256;
+constexpr int maxDepth = 256;
 
 struct PlistDeleter {
   void operator()(plist_t node) const { plist_free(node); }
@@ -84,7 +84,7 @@ class Validator {
 
   // The reader stands on the start element of a value.
   bool value(int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > maxDepth) return false;
     const QString name = reader_.name().toString();
     QString content;
     if (name == u"dict") return dictionary(depth);
@@ -129,7 +129,7 @@ class Validator {
       if (!text(content) || !pattern.match(content.trimmed()).hasMatch()) return false;
       const QDateTime date = QDateTime::fromString(content.trimmed(), Qt::ISODate);
       if (!date.isValid()) return false;
-      const std::int64_t seconds = date.toSecsSinceEpoch() - kReferenceEpoch;
+      const std::int64_t seconds = date.toSecsSinceEpoch() - referenceEpoch;
       return seconds >= std::numeric_limits<std::int32_t>::min() &&
              seconds <= std::numeric_limits<std::int32_t>::max();
     }
@@ -200,7 +200,7 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
       std::int32_t seconds = 0;
       std::int32_t micros = 0;
       plist_get_date_val(node, &seconds, &micros);
-      return PropertyListValue(QDateTime::fromSecsSinceEpoch(kReferenceEpoch + seconds, QTimeZone::utc()));
+      return PropertyListValue(QDateTime::fromSecsSinceEpoch(referenceEpoch + seconds, QTimeZone::utc()));
     }
     case PLIST_ARRAY: {
       // Iterated, not indexed: indexing walks the children from the start each time.
@@ -254,8 +254,8 @@ std::optional<PropertyListValue> fromNode(plist_t node) {
 
 // libplist writes texts as they are, but for the five escaped characters. Two characters that it
 // cannot write are put in as markers that no written text holds, and replaced after serialising.
-constexpr char16_t kCarriageReturnMark = 0x01;
-constexpr char kNegativeZeroMark[] = "\x02";
+constexpr char16_t carriageReturnMark = 0x01;
+constexpr char negativeZeroMark[] = "\x02";
 
 // XML 1.0 cannot hold most control characters, not even escaped, and libplist writes them as they
 // are; one in a device name would make the whole file unreadable, so they become U+FFFD. A carriage
@@ -265,7 +265,7 @@ QByteArray xmlText(const QString& text) {
   for (QChar& c : clean) {
     const char16_t u = c.unicode();
     if (u == u'\r') {
-      c = QChar(kCarriageReturnMark);
+      c = QChar(carriageReturnMark);
     } else if ((u < 0x20 && u != u'\t' && u != u'\n') || u == 0xFFFE || u == 0xFFFF) {
       c = QChar(0xFFFD);
     }
@@ -281,7 +281,7 @@ plist_t toNode(const PropertyListValue& value) {
       return plist_new_uint(static_cast<std::uint64_t>(*value.integer()));
     case PropertyListValue::Kind::real:
       // libplist writes -0.0 as 0.0.
-      if (*value.real() == 0 && std::signbit(*value.real())) return plist_new_string(kNegativeZeroMark);
+      if (*value.real() == 0 && std::signbit(*value.real())) return plist_new_string(negativeZeroMark);
       return plist_new_real(*value.real());
     case PropertyListValue::Kind::boolean:
       return plist_new_bool(*value.boolean() ? 1 : 0);
@@ -291,8 +291,7 @@ plist_t toNode(const PropertyListValue& value) {
       const QDateTime date = *value.date();
       // Whole seconds, rounded down, as the XML form holds them.
       const std::int64_t millis = date.toMSecsSinceEpoch();
-      const std::int64_t seconds =
-          (millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000)) - kReferenceEpoch;
+      const std::int64_t seconds = (millis >= 0 ? millis / 1000 : -((-millis + 999) / 1000)) - referenceEpoch;
       if (!date.isValid() || seconds < std::numeric_limits<std::int32_t>::min() ||
           seconds > std::numeric_limits<std::int32_t>::max()) {
         throw PropertyListError(
@@ -346,8 +345,8 @@ QByteArray PropertyListValue::toXml() const {
   if (!xml) throw PropertyListError(QStringLiteral("the property list could not be serialised"));
   QByteArray out(xml, static_cast<qsizetype>(length));
   plist_to_xml_free(xml);
-  out.replace(static_cast<char>(kCarriageReturnMark), "&#13;");
-  out.replace(QByteArray("<string>") + kNegativeZeroMark + "</string>", "<real>-0.0</real>");
+  out.replace(static_cast<char>(carriageReturnMark), "&#13;");
+  out.replace(QByteArray("<string>") + negativeZeroMark + "</string>", "<real>-0.0</real>");
   return out;
 }
 
