@@ -7,29 +7,6 @@ namespace zor::HIDPP {
 
 namespace {
 
-struct FeatureEntry {
-  Feature feature;
-  const char* name;
-};
-
-// The names are also the keys of their translations, used where a message names a feature.
-constexpr FeatureEntry featureTable[] = {
-    {Feature::root, QT_TRANSLATE_NOOP("Zorvane", "Root")},
-    {Feature::featureSet, QT_TRANSLATE_NOOP("Zorvane", "Feature set")},
-    {Feature::deviceFirmwareVersion, QT_TRANSLATE_NOOP("Zorvane", "Firmware version")},
-    {Feature::deviceNameType, QT_TRANSLATE_NOOP("Zorvane", "Device name & type")},
-    {Feature::batteryStatus, QT_TRANSLATE_NOOP("Zorvane", "Battery status")},
-    {Feature::batteryVoltage, QT_TRANSLATE_NOOP("Zorvane", "Battery voltage")},
-    {Feature::unifiedBattery, QT_TRANSLATE_NOOP("Zorvane", "Unified battery")},
-    {Feature::changeHost, QT_TRANSLATE_NOOP("Zorvane", "Change host")},
-    {Feature::reprogControlsV4, QT_TRANSLATE_NOOP("Zorvane", "Reprogrammable controls v4")},
-    {Feature::wirelessDeviceStatus, QT_TRANSLATE_NOOP("Zorvane", "Wireless device status")},
-    {Feature::verticalScrolling, QT_TRANSLATE_NOOP("Zorvane", "Vertical scrolling")},
-    {Feature::hiResWheel, QT_TRANSLATE_NOOP("Zorvane", "Hi-res wheel")},
-    {Feature::adjustableDPI, QT_TRANSLATE_NOOP("Zorvane", "Adjustable DPI")},
-};
-static_assert(std::size(featureTable) == allFeatures.size());
-
 struct ControlEntry {
   std::uint16_t id;
   const char* name;
@@ -78,15 +55,15 @@ Charging chargingState(const Charging (&table)[N], std::uint8_t state) {
 }  // namespace
 
 std::optional<Feature> featureFromRaw(std::uint16_t id) {
-  for (const auto& e : featureTable)
-    if (rawValue(e.feature) == id) return e.feature;
+  for (const auto& c : EnumTable<Feature>::cases)
+    if (featureID(c.value) == id) return c.value;
   return std::nullopt;
 }
 
 QString name(Feature f) {
-  for (const auto& e : featureTable)
-    if (e.feature == f) return QString::fromLatin1(e.name);
-  return hex(rawValue(f), 4);
+  for (const auto& c : EnumTable<Feature>::cases)
+    if (c.value == f) return QString::fromLatin1(c.display);
+  return hex(featureID(f), 4);
 }
 
 Bytes Request::encodeLong() const {

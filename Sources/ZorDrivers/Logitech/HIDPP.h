@@ -14,6 +14,7 @@
 #include "ZorCore/Capabilities/DeviceInformation.h"
 #include "ZorCore/Model/BatteryReading.h"
 #include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/EnumTable.h"
 
 // The HID++ 1.0 / 2.0 codec: report shapes, request encoding, report parsing, name tables and
 // the payload decoders for the control features. Pure functions; nothing keeps state.
@@ -49,26 +50,13 @@ enum class Feature : std::uint16_t {
   adjustableDPI = 0x2201,
 };
 
-inline constexpr std::array<Feature, 13> allFeatures = {
-    Feature::root,
-    Feature::featureSet,
-    Feature::deviceFirmwareVersion,
-    Feature::deviceNameType,
-    Feature::batteryStatus,
-    Feature::batteryVoltage,
-    Feature::unifiedBattery,
-    Feature::changeHost,
-    Feature::reprogControlsV4,
-    Feature::wirelessDeviceStatus,
-    Feature::verticalScrolling,
-    Feature::hiResWheel,
-    Feature::adjustableDPI,
-};
-
-constexpr std::uint16_t rawValue(Feature f) {
+// The feature's identifier on the wire.
+constexpr std::uint16_t featureID(Feature f) {
   return static_cast<std::uint16_t>(f);
 }
 std::optional<Feature> featureFromRaw(std::uint16_t id);
+// The feature's English name, also its translation key: messages that name a feature translate it
+// when they are read. displayName(f) gives it translated, rawValue(f) the case name.
 QString name(Feature f);
 
 // Features no part of the system ever sends a request to.
@@ -239,3 +227,28 @@ struct std::hash<zor::HIDPP::Request> {
     return h;
   }
 };
+
+namespace zor {
+// The names are also the keys of their translations, used where a message names a feature.
+template <>
+struct EnumTable<HIDPP::Feature> {
+  using F = HIDPP::Feature;
+  static constexpr const char* typeName = "HIDPP.Feature";
+  static constexpr EnumCase<F> cases[] = {
+      {F::root, "root", QT_TRANSLATE_NOOP("Zorvane", "Root")},
+      {F::featureSet, "featureSet", QT_TRANSLATE_NOOP("Zorvane", "Feature set")},
+      {F::deviceFirmwareVersion, "deviceFirmwareVersion", QT_TRANSLATE_NOOP("Zorvane", "Firmware version")},
+      {F::deviceNameType, "deviceNameType", QT_TRANSLATE_NOOP("Zorvane", "Device name & type")},
+      {F::batteryStatus, "batteryStatus", QT_TRANSLATE_NOOP("Zorvane", "Battery status")},
+      {F::batteryVoltage, "batteryVoltage", QT_TRANSLATE_NOOP("Zorvane", "Battery voltage")},
+      {F::unifiedBattery, "unifiedBattery", QT_TRANSLATE_NOOP("Zorvane", "Unified battery")},
+      {F::changeHost, "changeHost", QT_TRANSLATE_NOOP("Zorvane", "Change host")},
+      {F::reprogControlsV4, "reprogControlsV4", QT_TRANSLATE_NOOP("Zorvane", "Reprogrammable controls v4")},
+      {F::wirelessDeviceStatus, "wirelessDeviceStatus",
+       QT_TRANSLATE_NOOP("Zorvane", "Wireless device status")},
+      {F::verticalScrolling, "verticalScrolling", QT_TRANSLATE_NOOP("Zorvane", "Vertical scrolling")},
+      {F::hiResWheel, "hiResWheel", QT_TRANSLATE_NOOP("Zorvane", "Hi-res wheel")},
+      {F::adjustableDPI, "adjustableDPI", QT_TRANSLATE_NOOP("Zorvane", "Adjustable DPI")},
+  };
+};
+}  // namespace zor

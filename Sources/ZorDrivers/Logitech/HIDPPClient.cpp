@@ -253,13 +253,13 @@ Task<std::optional<std::uint8_t>> HIDPPClient::featureIndex(std::uint16_t featur
   if (p.empty()) throw DriverError::invalidResponse(QStringLiteral("empty getFeature reply"));
   if (p[0] != 0) co_return p[0];
   // Index 0 is the root's own place; for any other feature it means the device lacks it.
-  if (featureID == HIDPP::rawValue(HIDPP::Feature::root)) co_return std::uint8_t{0};
+  if (featureID == HIDPP::featureID(HIDPP::Feature::root)) co_return std::uint8_t{0};
   co_return std::nullopt;
 }
 
 Task<std::vector<HIDPPClient::FeatureEntry>> HIDPPClient::enumerateFeatures(std::stop_token stop) {
   const auto self = shared_from_this();
-  const auto featureSet = co_await featureIndex(HIDPP::rawValue(HIDPP::Feature::featureSet), stop);
+  const auto featureSet = co_await featureIndex(HIDPP::featureID(HIDPP::Feature::featureSet), stop);
   if (!featureSet)
     throw DriverError::identificationFailed(QStringLiteral("device has no FeatureSet (0x0001)"));
   const Bytes countReply = co_await call(*featureSet, 0, {}, ownRequestTimeout, stop);

@@ -89,7 +89,7 @@ class LogitechHIDPPSession final : public DriverSession,
   const std::optional<QString>& deviceName() const { return deviceName_; }
 
  private:
-  static constexpr std::uint16_t id(HIDPP::Feature f) { return HIDPP::rawValue(f); }
+  static constexpr std::uint16_t id(HIDPP::Feature f) { return HIDPP::featureID(f); }
 
   Task<CapabilityHandles> identifyAndProbe(std::shared_ptr<HIDPPClient> client, std::stop_token stop);
   void startNotifications(const std::shared_ptr<HIDPPClient>& client);
