@@ -45,6 +45,10 @@ SystemEqualizerStore::SystemEqualizerStore(std::shared_ptr<SystemEqualizerEngine
   curves_ = std::move(perOutput.curves);
 }
 
+SystemEqualizerStore::~SystemEqualizerStore() {
+  if (statusTask_) statusTask_->cancel();
+}
+
 SystemEqualizerSettings SystemEqualizerStore::readSettings(const Defaults& defaults) {
   if (const auto data = defaults.data(QString::fromLatin1(settingsKey))) {
     try {
@@ -98,7 +102,7 @@ Task<void> SystemEqualizerStore::setEnabled(bool on, std::stop_token token) {
 Task<void> SystemEqualizerStore::mirrorStatus(QPointer<SystemEqualizerStore> store,
                                               std::shared_ptr<AsyncChannel<SystemEqualizerStatus>> stream,
                                               std::stop_token token) {
-  // Runs until the engine ends the stream; statuses that come after the store went are dropped.
+  // Runs until the engine ends the stream or the store goes.
   while (auto status = co_await stream->next(token)) {
     if (store) store->setStatus(std::move(*status));
   }

@@ -46,6 +46,8 @@ class SystemEqualizerStore final : public QObject, public DefaultsReloadable {
   // stored state; writes nothing and does not call the engine. `defaults` must outlive the store.
   SystemEqualizerStore(std::shared_ptr<SystemEqualizerEngine> engine, Defaults& defaults,
                        QObject* parent = nullptr);
+  // Stops reading the engine's status stream, which has one consumer at a time.
+  ~SystemEqualizerStore() override;
 
   const SystemEqualizerStatus& status() const { return status_; }
   const SystemEqualizerSettings& settings() const { return settings_; }
