@@ -2,11 +2,12 @@
 BUILD_DIR ?= build
 FUZZ_DIR  ?= build-fuzz
 BENCH_DIR ?= build-bench
+TSAN_DIR  ?= build-tsan
 JOBS      ?= $(shell nproc)
 CXX_COMPILER ?= clang++-19
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all bootstrap configure build test bench fuzz fuzz-run run clean format
+.PHONY: all bootstrap configure build test tsan bench fuzz fuzz-run run clean format
 
 all: build
 
@@ -21,6 +22,15 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# The concurrency kit's tests (and its stress rounds) under ThreadSanitizer, in a build of their own
+# that holds ZorCore and those tests only. Any report fails the run.
+TSAN_SYMBOLIZER := $(firstword $(shell command -v llvm-symbolizer-19 llvm-symbolizer 2>/dev/null))
+tsan: bootstrap
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=$(CXX_COMPILER) -DZOR_TSAN=ON
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target ZorKitTests
+	TSAN_OPTIONS="suppressions=$(CURDIR)/Tests/Support/tsan.supp second_deadlock_stack=1 exitcode=66 $(if $(TSAN_SYMBOLIZER),external_symbolizer_path=$(TSAN_SYMBOLIZER))" \
+	  QT_QPA_PLATFORM=offscreen $(TSAN_DIR)/Tests/ZorKitTests
 
 bench: bootstrap
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_COMPILER) -DZOR_TESTS=OFF -DZOR_BENCH=ON
@@ -38,7 +48,7 @@ fuzz-run: fuzz
 	done
 
 clean:
-	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(TSAN_DIR)
 
 format:
 	find Sources Tests -name '*.cpp' -o -name '*.h' | xargs clang-format -i

@@ -56,8 +56,19 @@ T await(Task<T> task, int timeoutMs = 5000) {
   if constexpr (!std::is_void_v<T>) return std::move(*out->value);
 }
 
+// Runs the event loop until pred() holds, at most timeoutMs of real time; returns pred().
+template <typename Pred>
+bool runUntil(Pred pred, int timeoutMs = 5000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!pred() && timer.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  return pred();
+}
+
 // Runs queued events until none are left (bounded, for tests only).
-inline void drainEvents() { TestClock::settle(); }
+inline void drainEvents() {
+  TestClock::settle();
+}
 
 // Starts a task and keeps its outcome for later inspection, without waiting.
 template <typename T>

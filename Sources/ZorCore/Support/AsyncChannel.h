@@ -8,9 +8,11 @@
 //   while (auto e = co_await channel->next(token)) { ... }   // the one consumer
 //
 // A full buffer drops its oldest element. finish() lets the consumer drain what is buffered and then
-// read nullopt. A stop of the consumer's token terminates the channel at once: next() returns nullopt,
-// later sends are dropped. The termination callback runs exactly once, on finish, on the consumer's
-// stop, or when the channel is destroyed, whichever comes first, and never under the channel's lock.
+// read nullopt. A stop of the consumer's token terminates the channel: at once while the consumer
+// waits (next() returns nullopt), otherwise at its next call of next(); later sends are dropped.
+// The termination callback runs exactly once, on finish, on the consumer's stop, or when the
+// channel is destroyed, whichever comes first, and never under the channel's lock. It may run on
+// the stopping thread and may wait for the consumer's thread: the consumer is resumed only after it.
 
 #include <cstddef>
 #include <deque>
@@ -18,6 +20,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 
 #include "ZorCore/Support/Continuation.h"
@@ -102,8 +105,11 @@ class AsyncChannel : public std::enable_shared_from_this<AsyncChannel<T>> {
   }
 
   // The next element, or nullopt when finished and drained, or when token is stopped.
-  // Only one consumer may wait at a time.
-  Task<std::optional<T>> next(std::stop_token token) { return nextElement(this->shared_from_this(), std::move(token)); }
+  // Only one consumer may wait at a time: a second next() while one waits is a programming error
+  // that aborts in Debug builds (and throws std::logic_error to the second caller otherwise).
+  Task<std::optional<T>> next(std::stop_token token) {
+    return nextElement(this->shared_from_this(), std::move(token));
+  }
 
  private:
   static Task<std::optional<T>> nextElement(std::shared_ptr<AsyncChannel> self, std::stop_token token) {
@@ -132,15 +138,25 @@ class AsyncChannel : public std::enable_shared_from_this<AsyncChannel<T>> {
 
   void startWaiting(Continuation<std::optional<T>> c) {
     std::optional<T> ready;  // stays empty when the channel has ended
+    bool second = false;
     {
       std::lock_guard lock(mutex_);
       if (!buffer_.empty()) {
         ready = std::move(buffer_.front());
         buffer_.pop_front();
       } else if (!finished_ && !terminated_) {
-        waiter_ = std::move(c);
-        return;
+        if (!waiter_) {
+          waiter_ = std::move(c);
+          return;
+        }
+        second = true;
       }
+    }
+    if (second) {
+      // A second consumer would silently take the first one's place.
+      detail::kitFault("AsyncChannel::next() called while another consumer waits");
+      c.resumeThrowing(std::logic_error("AsyncChannel has one consumer"));
+      return;
     }
     c.resume(std::move(ready));
   }

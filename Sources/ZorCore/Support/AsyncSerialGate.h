@@ -96,13 +96,15 @@ class AsyncSerialGate {
     }
     std::exception_ptr error;
     std::optional<detail::Stored<T>> value;
+    detail::SameThread here;
     try {
       if constexpr (std::is_void_v<T>) {
         co_await body();
-        value.emplace();
       } else {
         value.emplace(co_await body());
       }
+      here.verify("a body run under AsyncSerialGate");
+      if constexpr (std::is_void_v<T>) value.emplace();
     } catch (...) {
       error = std::current_exception();
     }

@@ -107,8 +107,10 @@ void logTaskFailure(const QLoggingCategory& category, const QString& owner, std:
 
 template <typename F>
 Task<void> runSpawned(std::shared_ptr<TaskHandle::State> state, F fn) {
+  SameThread here;
   try {
     co_await fn(state->source.get_token());
+    here.verify("a spawned task");
   } catch (const CancellationError&) {
   } catch (...) {
     // A detached task has nobody to report to but the log.

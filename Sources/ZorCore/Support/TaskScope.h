@@ -103,8 +103,10 @@ class TaskScope {
   static Task<void> runChild(std::shared_ptr<State> scope, std::uint64_t id,
                              std::shared_ptr<TaskHandle::State> child, F makeTask) {
     std::exception_ptr error;
+    detail::SameThread here;
     try {
       co_await makeTask(child->source.get_token());
+      here.verify("a task of a scope");
     } catch (const CancellationError&) {
     } catch (...) {
       error = std::current_exception();

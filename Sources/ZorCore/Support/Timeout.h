@@ -112,12 +112,15 @@ class TimeoutRace {
 template <typename T, typename Body>
 Task<void> timeoutWork(std::shared_ptr<TimeoutRace<T>> race, Body body, std::stop_token token) {
   using Result = typename TimeoutRace<T>::Result;
+  SameThread here;
   try {
     if constexpr (std::is_void_v<T>) {
       co_await body(token);
+      here.verify("the body of withTimeout");
       race->finish(Result(std::monostate{}));
     } else {
       T value = co_await body(token);
+      here.verify("the body of withTimeout");
       race->finish(Result(std::move(value)));
     }
   } catch (...) {
@@ -126,8 +129,8 @@ Task<void> timeoutWork(std::shared_ptr<TimeoutRace<T>> race, Body body, std::sto
 }
 
 template <typename T>
-Task<void> timeoutTimer(std::shared_ptr<TimeoutRace<T>> race, Clock& clock, Duration duration, QString operation,
-                        std::stop_token token) {
+Task<void> timeoutTimer(std::shared_ptr<TimeoutRace<T>> race, Clock& clock, Duration duration,
+                        QString operation, std::stop_token token) {
   using Result = typename TimeoutRace<T>::Result;
   try {
     co_await clock.sleep(duration, token);
@@ -139,8 +142,8 @@ Task<void> timeoutTimer(std::shared_ptr<TimeoutRace<T>> race, Clock& clock, Dura
 }
 
 template <typename T, typename Body>
-void startRace(std::shared_ptr<TimeoutRace<T>> race, Continuation<T> continuation, Clock& clock, Duration duration,
-               const QString& operation, Body& body) {
+void startRace(std::shared_ptr<TimeoutRace<T>> race, Continuation<T> continuation, Clock& clock,
+               Duration duration, const QString& operation, Body& body) {
   if (!race->start(std::move(continuation))) return;
   std::stop_source work, timer;
   timeoutWork<T>(race, std::move(body), work.get_token());

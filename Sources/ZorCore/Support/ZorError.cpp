@@ -17,4 +17,8 @@ QString CancellationError::message() const {
   return QCoreApplication::translate("Zorvane", "The operation was cancelled.");
 }
 
+QString ThreadEndedError::message() const {
+  return QCoreApplication::translate("Zorvane", "The thread that was to run the operation has ended.");
+}
+
 }  // namespace zor

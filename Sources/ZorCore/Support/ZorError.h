@@ -24,4 +24,10 @@ class CancellationError final : public ZorError {
   bool operator==(const CancellationError&) const { return true; }
 };
 
+// Work was handed to a thread that ended before the work could end there.
+class ThreadEndedError final : public ZorError {
+ public:
+  QString message() const override;
+};
+
 }  // namespace zor

@@ -137,5 +137,18 @@ TEST(AsyncChannel, TerminationRegisteredAfterTheEndRunsAtOnce) {
   EXPECT_TRUE(ran);
 }
 
+// Two consumers waiting at once would have the second silently replace the first, whose wait then
+// never ends.
+TEST(AsyncChannelDeathTest, ASecondWaitingConsumerFailsLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEBUG_DEATH(
+      {
+        auto channel = IntChannel::create(Buffering::unbounded());
+        test::Started<std::optional<int>> first(channel->next({}));
+        test::Started<std::optional<int>> second(channel->next({}));
+      },
+      "called while another consumer waits");
+}
+
 }  // namespace
 }  // namespace zor

@@ -41,6 +41,18 @@ TEST(TaskHandle, StoppedWaitsForTheEndAreTakenOut) {
   EXPECT_FALSE(last.error());
 }
 
+Task<void> waitForStop(std::stop_token token) {
+  while (!token.stop_requested()) co_await SystemClock::shared().sleep(std::chrono::hours(1), token);
+}
+TEST(TaskHandle, CancelStopsTheTaskAndFinishedCompletes) {
+  auto handle = spawn([](std::stop_token t) { return waitForStop(t); });
+  EXPECT_FALSE(handle.isFinished());
+  handle.cancel();
+  test::await(handle.finished());
+  EXPECT_TRUE(handle.isFinished());
+  EXPECT_TRUE(handle.isCancelled());
+}
+
 QStringList* capturedWarnings = nullptr;
 
 TEST(TaskHandle, ASpawnedTasksErrorIsLogged) {
