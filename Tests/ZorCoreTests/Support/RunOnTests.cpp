@@ -109,6 +109,21 @@ TEST(RunOn, AnEndedWorkerAnswersItsCallersWithThreadEndedError) {
   EXPECT_THROW(test::await(runOn(nullptr, {}, [](std::stop_token) { return 1; })), ThreadEndedError);
 }
 
+TEST(RunOn, StoppingTheWorkerRunsOutWhatItsOwnerStopped) {
+  WorkerThread worker("probe");
+  auto channel = AsyncChannel<int>::create(Buffering::unbounded());
+  auto seen = std::make_shared<Seen>();
+  std::stop_source stop;
+  test::Started<int> call(callSuspending(worker.context(), channel, seen, stop.get_token()));
+  ASSERT_TRUE(test::await(runOn(worker.context(), {}, [](std::stop_token) { return true; })));
+  // The owner stops its work, then the thread at once: the body's resumption is still queued on
+  // the worker, and the thread runs it before it ends.
+  stop.request_stop();
+  worker.stop();
+  ASSERT_TRUE(test::runUntil([&] { return call.done(); }));
+  EXPECT_THROW(std::rethrow_exception(call.error()), CancellationError) << "the body's own outcome";
+}
+
 TEST(RunOn, AnyObjectOfAThreadWithAnEventLoopServesAsContext) {
   QThread thread;
   QObject worker;
