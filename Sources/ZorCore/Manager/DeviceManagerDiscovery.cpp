@@ -130,8 +130,12 @@ void DeviceManager::handleConnectionTransition(const Device& device, bool wasCon
   const bool isConnected = device->isConnected();
   if (isConnected && !wasConnected) {
     bus_->publish(ZorEvent::deviceConnected(device->id(), device->displayName()));
+    // A fresh start: the failure count begins again. A device that failed is not connected from
+    // here but by the retry rule, so its retry is due at once; without a retry time it would stay
+    // failed for good.
     device->consecutiveFailures = 0;
     device->nextRetry.reset();
+    if (device->status().as<DriverStatus::Failed>()) device->nextRetry = clock_.now();
     device->userDisconnected = false;
     autoConnectIfReady(device);
   } else if (!isConnected && wasConnected) {

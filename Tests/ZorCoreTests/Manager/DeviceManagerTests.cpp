@@ -147,6 +147,27 @@ TEST(DeviceManagerObservation, TheListNotifiesAlwaysOtherPropertiesOnChange) {
   EXPECT_EQ(h.manager->device(DeviceID("usb:never")), nullptr);
 }
 
+TEST(DeviceManagerLifeCycle, DestroyingTheManagerAsksItsTasksToStop) {
+  auto mouse = test::fakeDriver("fake.mouse", {0xB020});
+  mouse->script().held = {"connect"};
+  ManagerHarness h({mouse});
+  h.start();
+  h.listHID({test::usbDevice("usb:1", "Mouse")});
+  const auto session = h.lastSession(mouse);
+  ASSERT_EQ(session->waiting("connect"), 1);
+
+  h.manager.reset();
+  h.settle();
+
+  // The hanging attempt was stopped and its session closed; the maintenance loop sleeps no more.
+  EXPECT_EQ(session->waiting("connect"), 0);
+  EXPECT_FALSE(session->isChannelOpen());
+  EXPECT_EQ(session->disconnectCount(), 1);
+  EXPECT_EQ(h.clock.pendingSleepers(), 0);
+  h.advance(1h);
+  EXPECT_EQ(mouse->sessions().size(), 1u);
+}
+
 // --- maintenance loop and retries -------------------------------------------------------------------
 
 TEST(DeviceManagerMaintenance, FirstTickOneIntervalAfterStartThenIntervalFromTheEndOfTheLastTick) {
@@ -232,6 +253,27 @@ TEST(DeviceManagerMaintenance, RetryRuleAtTheTick) {
     h.advance(30s);
     EXPECT_EQ(mouse->sessions().size(), c.retried ? 2u : 1u);
   }
+}
+
+TEST(DeviceManagerMaintenance, AFailedDeviceSwitchedOffAndOnStartsAfreshAndIsTriedAtTheNextTick) {
+  auto mouse = test::fakeDriver("fake.mouse", {0xB020});
+  mouse->script().failures["connect"] = identificationFailed();
+  ManagerHarness h({mouse});
+  h.start();
+  h.listHID({test::usbDevice("usb:1", "Mouse")});
+  const auto device = h.device("usb:1");
+  test::await(h.manager->connect(device));
+  ASSERT_EQ(device->consecutiveFailures, 2);
+  mouse->script().failures.clear();
+
+  h.listHID({test::usbDevice("usb:1", "Mouse", 0xB020, false)});
+  h.listHID({test::usbDevice("usb:1", "Mouse")});
+  EXPECT_EQ(device->consecutiveFailures, 0);
+  // Still failed: a failed device is connected by the retry rule, at the next tick.
+  EXPECT_TRUE(device->status().as<DriverStatus::Failed>());
+  h.advance(30s);
+  EXPECT_TRUE(device->status().isReady());
+  EXPECT_EQ(mouse->sessions().size(), 3u);
 }
 
 TEST(DeviceManagerMaintenance, TheTickAfterStopConnectsNothing) {
