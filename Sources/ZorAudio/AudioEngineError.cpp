@@ -22,7 +22,8 @@ QString AudioEngineError::errorDescription() const {
   }
   if (as<NoOutput>()) return QCoreApplication::translate("Zorvane", "No audio output device.");
   return QCoreApplication::translate(
-      "Zorvane", "Could not identify this app's audio process; not starting, to avoid an audio feedback loop.");
+      "Zorvane",
+      "Could not identify this app's audio process; not starting, to avoid an audio feedback loop.");
 }
 
 QString AudioEngineError::textualForm() const {

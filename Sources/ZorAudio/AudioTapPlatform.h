@@ -37,8 +37,8 @@ struct TapDescription {
 // tap's buffers are its last `tapBuffers`), its output list and `tapBuffers`. It must not allocate,
 // lock, log or call into the sound server.
 struct RenderFunction {
-  void (*call)(void* context, AudioBufferList input, AudioBufferList output, std::int64_t tapBuffers) noexcept =
-      nullptr;
+  void (*call)(void* context, AudioBufferList input, AudioBufferList output,
+               std::int64_t tapBuffers) noexcept = nullptr;
   void* context = nullptr;
 };
 
@@ -81,10 +81,9 @@ class AudioTapPlatform {
   // procedure calling `render`, without starting it. Throws AudioEngineError; a failed creation
   // leaves nothing behind. `failed` is called at most once, on any thread, when the pipeline's own
   // objects break down later (destroyed by someone else, or in error) with the server's status.
-  virtual std::unique_ptr<AudioTapPipeline> createPipeline(const TapDescription& description,
-                                                           std::uint32_t outputDevice,
-                                                           const QString& aggregateName, RenderFunction render,
-                                                           std::function<void(std::int32_t status)> failed) = 0;
+  virtual std::unique_ptr<AudioTapPipeline> createPipeline(
+      const TapDescription& description, std::uint32_t outputDevice, const QString& aggregateName,
+      RenderFunction render, std::function<void(std::int32_t status)> failed) = 0;
 
   // Calls `changed` (on any thread) whenever the default output changes. Returns 0 and sets `id`,
   // or the failure status, in which case nothing is registered.

@@ -31,8 +31,8 @@ std::optional<QString> string(const AudioRegistry& registry, std::uint32_t objec
   return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
 }
 
-std::vector<std::uint32_t> objectList(const AudioRegistry& registry, std::uint32_t object, AudioObjectType type,
-                                      Scope scope) {
+std::vector<std::uint32_t> objectList(const AudioRegistry& registry, std::uint32_t object,
+                                      AudioObjectType type, Scope scope) {
   std::vector<std::uint32_t> list;
   for (const auto& [id, candidate] : registry.objects) {
     if (candidate.type != type) continue;
@@ -54,7 +54,8 @@ std::vector<std::uint32_t> objectList(const AudioRegistry& registry, std::uint32
 std::optional<std::uint32_t> processObject(const AudioRegistry& registry, std::int32_t processID) {
   const auto wanted = QString::number(processID);
   for (const auto& [id, object] : registry.objects) {
-    if (object.type == AudioObjectType::client && object.properties.value(AudioKeys::securityPID) == wanted && id != 0)
+    if (object.type == AudioObjectType::client && object.properties.value(AudioKeys::securityPID) == wanted &&
+        id != 0)
       return id;
   }
   return std::nullopt;
@@ -81,7 +82,8 @@ std::map<std::uint32_t, QString> pluginOwners(const AudioRegistry& registry) {
     const auto identifier = identifierOf(client);
     if (identifier.isEmpty()) continue;
     for (const auto node : objectList(registry, clientID, AudioObjectType::node, Scope::global)) {
-      if (isDeviceClass(registry.find(node)->properties.value(AudioKeys::mediaClass))) owners[node] = identifier;
+      if (isDeviceClass(registry.find(node)->properties.value(AudioKeys::mediaClass)))
+        owners[node] = identifier;
     }
   }
   return owners;

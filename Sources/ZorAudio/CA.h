@@ -23,8 +23,8 @@ std::optional<QString> string(const AudioRegistry& registry, std::uint32_t objec
 
 // The objects of `type` that belong to `object`, in id order: for ports, those of that node whose
 // direction is the scope's (any for `global`); for nodes, those made by that client.
-std::vector<std::uint32_t> objectList(const AudioRegistry& registry, std::uint32_t object, AudioObjectType type,
-                                      Scope scope);
+std::vector<std::uint32_t> objectList(const AudioRegistry& registry, std::uint32_t object,
+                                      AudioObjectType type, Scope scope);
 
 // The client the sound server has seen connect from that process (its own record of the peer's
 // process id, not what the client claims); the lowest id when there are several.

@@ -25,16 +25,18 @@ constexpr auto permissionWait = 3000ms;
 const QString equalizerName = QStringLiteral("Zorvane Equalizer");
 
 QString otherAppText(const QString& name, const QString& owner) {
-  return QCoreApplication::translate("Zorvane",
-                                     "\u201C%1\u201D belongs to another audio app (%2) that already processes system "
-                                     "audio. Choose your headphones or speakers as the output to use this equalizer.")
+  return QCoreApplication::translate(
+             "Zorvane",
+             "\u201C%1\u201D belongs to another audio app (%2) that already processes system "
+             "audio. Choose your headphones or speakers as the output to use this equalizer.")
       .arg(name, owner);
 }
 
 QString aggregateText(const QString& name) {
   return QCoreApplication::translate(
-             "Zorvane", "\u201C%1\u201D is an aggregate or multi-output device, which cannot be combined with the "
-                        "equalizer yet.")
+             "Zorvane",
+             "\u201C%1\u201D is an aggregate or multi-output device, which cannot be combined with the "
+             "equalizer yet.")
       .arg(name);
 }
 
@@ -66,7 +68,8 @@ ProcessTapEqualizer::ProcessTapEqualizer(Private, std::shared_ptr<AudioTapPlatfo
       clock_(clock),
       statuses_(AsyncChannel<SystemEqualizerStatus>::create(Buffering::newest(8))),
       dsp_(EqualizerResponse::filterFrequencies(), EqualizerResponse::filterBandwidthOctaves),
-      worker_(controlContext ? nullptr : std::make_shared<WorkerThread>(QStringLiteral("app.zorvane.system-eq"))),
+      worker_(controlContext ? nullptr
+                             : std::make_shared<WorkerThread>(QStringLiteral("app.zorvane.system-eq"))),
       control_(controlContext ? controlContext : worker_->context()),
       scratchLeft_(new float[scratchFrames]()),
       scratchRight_(new float[scratchFrames]()) {}
@@ -82,8 +85,9 @@ ProcessTapEqualizer::~ProcessTapEqualizer() {
   statuses_->finish();
   if (worker_ && QThread::currentThread() == control_->thread()) {
     // The last reference went on the control thread itself, which cannot wait for its own end.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [worker = std::move(worker_)] { worker->stop(); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [worker = std::move(worker_)] { worker->stop(); },
+        Qt::QueuedConnection);
   }
 }
 
@@ -100,7 +104,9 @@ Task<void> ProcessTapEqualizer::start(std::vector<double> gains, double preampDB
   }
 }
 
-void ProcessTapEqualizer::update(const std::vector<double>& gains, double preampDB) { dsp_.setGains(gains, preampDB); }
+void ProcessTapEqualizer::update(const std::vector<double>& gains, double preampDB) {
+  dsp_.setGains(gains, preampDB);
+}
 
 Task<void> ProcessTapEqualizer::stop(std::stop_token token) {
   auto self = shared_from_this();
@@ -208,7 +214,8 @@ void ProcessTapEqualizer::rebuild() {
     for (const auto& application : otherEqualizerApplications()) {
       for (const auto pid : CA::processesOf(registry, application)) {
         const auto object = CA::processObject(registry, pid);
-        if (object && *object != 0 && std::ranges::find(description.processes, *object) == description.processes.end())
+        if (object && *object != 0 &&
+            std::ranges::find(description.processes, *object) == description.processes.end())
           description.processes.push_back(*object);
       }
     }
@@ -227,22 +234,23 @@ void ProcessTapEqualizer::rebuild() {
 
     const auto generation = ++generation_;
     std::weak_ptr<ProcessTapEqualizer> weak = weak_from_this();
-    auto pipeline = platform_->createPipeline(description, *device, equalizerName, RenderFunction{&renderEntry, this},
-                                              [weak, generation](std::int32_t status) {
-                                                if (auto self = weak.lock()) {
-                                                  self->post([generation, status](ProcessTapEqualizer& engine) {
-                                                    engine.pipelineFailed(generation, status);
-                                                  });
-                                                }
-                                              });
+    auto pipeline =
+        platform_->createPipeline(description, *device, equalizerName, RenderFunction{&renderEntry, this},
+                                  [weak, generation](std::int32_t status) {
+                                    if (auto self = weak.lock()) {
+                                      self->post([generation, status](ProcessTapEqualizer& engine) {
+                                        engine.pipelineFailed(generation, status);
+                                      });
+                                    }
+                                  });
     if (pipeline->sampleRate() > 0) dsp_.setSampleRate(pipeline->sampleRate());
     if (const auto result = pipeline->start(); result != 0)
       throw AudioEngineError::coreAudio(QStringLiteral("AudioDeviceStart"), result);
 
     pipeline_ = std::move(pipeline);
     startedAt_ = clock_.uptime();
-    qCInfo(Log::app(), "System EQ started on %s at %f Hz; tap %s", qUtf8Printable(name), pipeline_->sampleRate(),
-           qUtf8Printable(pipeline_->formatDescription()));
+    qCInfo(Log::app(), "System EQ started on %s at %f Hz; tap %s", qUtf8Printable(name),
+           pipeline_->sampleRate(), qUtf8Printable(pipeline_->formatDescription()));
     publish(SystemEqualizerStatus::waitingForAudio(name));
     startMonitor();
   } catch (const AudioEngineError& error) {

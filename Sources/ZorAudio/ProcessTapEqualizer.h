@@ -46,7 +46,8 @@ class ProcessTapEqualizer final : public SystemEqualizerEngine,
   // thread's object to run it on virtual time).
   static std::shared_ptr<ProcessTapEqualizer> create(std::shared_ptr<AudioTapPlatform> platform, Clock& clock,
                                                      QObject* controlContext = nullptr);
-  ProcessTapEqualizer(Private, std::shared_ptr<AudioTapPlatform> platform, Clock& clock, QObject* controlContext);
+  ProcessTapEqualizer(Private, std::shared_ptr<AudioTapPlatform> platform, Clock& clock,
+                      QObject* controlContext);
   // Stops the IO procedure before the buffers it uses go, and ends the status stream.
   ~ProcessTapEqualizer() override;
   ProcessTapEqualizer(const ProcessTapEqualizer&) = delete;
@@ -72,7 +73,8 @@ class ProcessTapEqualizer final : public SystemEqualizerEngine,
   void render(AudioBufferList input, AudioBufferList output, std::int64_t tapIndex) noexcept;
   void captureLayout(AudioBufferList input, AudioBufferList output) noexcept;
   std::int64_t readTap(AudioBufferList input, std::int64_t tapIndex) noexcept;
-  static void write(const float* left, const float* right, std::int64_t frames, AudioBufferList output) noexcept;
+  static void write(const float* left, const float* right, std::int64_t frames,
+                    AudioBufferList output) noexcept;
   static void zero(AudioBufferList output) noexcept;
 
  private:
@@ -80,8 +82,8 @@ class ProcessTapEqualizer final : public SystemEqualizerEngine,
 
   static void renderEntry(void* context, AudioBufferList input, AudioBufferList output,
                           std::int64_t tapBuffers) noexcept;
-  static Task<void> monitorLoop(std::weak_ptr<ProcessTapEqualizer> engine, Clock* clock, std::uint64_t generation,
-                                std::stop_token token);
+  static Task<void> monitorLoop(std::weak_ptr<ProcessTapEqualizer> engine, Clock* clock,
+                                std::uint64_t generation, std::stop_token token);
 
   // On the control thread.
   void startOnControl();

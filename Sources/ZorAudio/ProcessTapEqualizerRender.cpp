@@ -62,7 +62,8 @@ void ProcessTapEqualizer::renderEntry(void* context, AudioBufferList input, Audi
   engine->render(input, output, static_cast<std::int64_t>(input.size()) - tapBuffers);
 }
 
-void ProcessTapEqualizer::render(AudioBufferList input, AudioBufferList output, std::int64_t tapIndex) noexcept {
+void ProcessTapEqualizer::render(AudioBufferList input, AudioBufferList output,
+                                 std::int64_t tapIndex) noexcept {
   const DenormalsFlushed flushed;
   ioCycles_.fetch_add(1, std::memory_order_relaxed);
   if (!layoutCaptured_.load(std::memory_order_relaxed)) captureLayout(input, output);
@@ -74,7 +75,8 @@ void ProcessTapEqualizer::render(AudioBufferList input, AudioBufferList output, 
     float* left = scratchLeft_.get();
     float* right = scratchRight_.get();
     float peak = 0;
-    for (std::int64_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    for (std::int64_t i = 0; i < frames; ++i)
+      peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
     if (peak > signalThreshold) signalSeen_.store(true, std::memory_order_relaxed);
 
     if (outputEnabled_.load(std::memory_order_acquire)) {

@@ -60,12 +60,20 @@ TEST_F(RenderTest, ReadTapTakesEachLayoutsLeftAndRight) {
     std::int64_t frames;
     Samples left, right;
   } cases[] = {
-      {"planar stereo after a device input", {buffer(other, 1), buffer(planeL, 1), buffer(planeR, 1)}, 1, 5,
-       planeL, planeR},
+      {"planar stereo after a device input",
+       {buffer(other, 1), buffer(planeL, 1), buffer(planeR, 1)},
+       1,
+       5,
+       planeL,
+       planeR},
       {"interleaved stereo", {buffer(interleaved, 2)}, 0, 3, {1, 2, 3}, {-1, -2, -3}},
       {"six channels feed their first two", {buffer(six, 6)}, 0, 4, {0, 10, 20, 30}, {1, 11, 21, 31}},
       {"mono plays on both channels", {buffer(mono, 1)}, 0, 3, mono, mono},
-      {"a second buffer of two channels is no right plane", {buffer(mono, 1), buffer(interleaved, 2)}, 0, 3, mono,
+      {"a second buffer of two channels is no right plane",
+       {buffer(mono, 1), buffer(interleaved, 2)},
+       0,
+       3,
+       mono,
        mono},
       {"fewer bytes than one frame", {buffer(interleaved, 2, 7)}, 0, 0, {}, {}},
       {"a tap index past the buffers", {buffer(mono, 1)}, 1, 0, {}, {}},
@@ -111,8 +119,11 @@ TEST_F(RenderTest, WriteFollowsTheOutputsChannels) {
       {"one channel hears the average", {{1, 2}}, {{0.0f, 0.5f}}},
       {"four interleaved channels: left, right, silence", {{4, 8}}, {{0.5f, -0.5f, 0, 0, 1.0f, 0, 0, 0}}},
       {"four planes", {{1, 2}, {1, 2}, {1, 2}, {1, 2}}, {{0.5f, 1.0f}, {-0.5f, 0}, {0, 0}, {0, 0}}},
-      {"a longer buffer is filled with zeros after the frames", {{2, 8}}, {{0.5f, -0.5f, 1.0f, 0, 0, 0, 0, 0}}},
-      {"a buffer without data does not count as a channel", {{1, 0}, {1, 2}, {1, 2}},
+      {"a longer buffer is filled with zeros after the frames",
+       {{2, 8}},
+       {{0.5f, -0.5f, 1.0f, 0, 0, 0, 0, 0}}},
+      {"a buffer without data does not count as a channel",
+       {{1, 0}, {1, 2}, {1, 2}},
        {{}, {0.5f, 1.0f}, {-0.5f, 0.0f}}},
   };
   for (const auto& c : cases) {

@@ -48,13 +48,13 @@ FakeAudioTapPlatform::FakeAudioTapPlatform() {
   state.defaultOutputName = QStringLiteral("speakers");
 }
 
-AudioRegistry FakeAudioTapPlatform::registry() { return state; }
+AudioRegistry FakeAudioTapPlatform::registry() {
+  return state;
+}
 
-std::unique_ptr<AudioTapPipeline> FakeAudioTapPlatform::createPipeline(const TapDescription& description,
-                                                                       std::uint32_t outputDevice,
-                                                                       const QString& aggregateName,
-                                                                       RenderFunction render,
-                                                                       std::function<void(std::int32_t)> failed) {
+std::unique_ptr<AudioTapPipeline> FakeAudioTapPlatform::createPipeline(
+    const TapDescription& description, std::uint32_t outputDevice, const QString& aggregateName,
+    RenderFunction render, std::function<void(std::int32_t)> failed) {
   calls << QStringLiteral("create");
   if (createError) throw *createError;
   auto record = std::make_shared<PipelineRecord>();

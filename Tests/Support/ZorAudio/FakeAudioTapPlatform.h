@@ -36,16 +36,18 @@ class FakeAudioTapPlatform final : public AudioTapPlatform {
 
   AudioRegistry registry() override;
   std::int32_t processIdentifier() override { return processID; }
-  std::unique_ptr<AudioTapPipeline> createPipeline(const TapDescription& description, std::uint32_t outputDevice,
-                                                   const QString& aggregateName, RenderFunction render,
+  std::unique_ptr<AudioTapPipeline> createPipeline(const TapDescription& description,
+                                                   std::uint32_t outputDevice, const QString& aggregateName,
+                                                   RenderFunction render,
                                                    std::function<void(std::int32_t)> failed) override;
   std::int32_t addDefaultOutputListener(std::function<void()> changed, ListenerID& id) override;
   void removeDefaultOutputListener(ListenerID id) override;
 
   // Adds an output node; `owner` is the client that made it (0: the server).
-  void addOutput(std::uint32_t node, const QString& nodeName, const QString& description, std::uint32_t owner = 0,
-                 bool linkGroup = false);
-  void addClient(std::uint32_t client, std::int32_t pid, const QString& binary, const QString& applicationID = {});
+  void addOutput(std::uint32_t node, const QString& nodeName, const QString& description,
+                 std::uint32_t owner = 0, bool linkGroup = false);
+  void addClient(std::uint32_t client, std::int32_t pid, const QString& binary,
+                 const QString& applicationID = {});
   // Makes another output the default and tells the listeners, as the session manager does.
   void changeDefaultOutput(std::optional<QString> nodeName);
 
