@@ -30,13 +30,9 @@ DeviceInformation reportedModel(QString name) {
   return info;
 }
 
-DeviceModel model(QString name, std::set<TransportKind> transports,
-                  DeviceClass deviceClass = DeviceClass::mouse) {
-  return DeviceModel{.name = std::move(name),
-                     .vendorID = 0x046D,
-                     .productIDs = {0xB034},
-                     .transports = std::move(transports),
-                     .deviceClass = deviceClass};
+DeviceModel model(QString name, std::set<TransportKind> transports, DeviceClass deviceClass = DeviceClass::mouse) {
+  return DeviceModel{.name = std::move(name), .vendorID = 0x046D, .productIDs = {0xB034},
+                     .transports = std::move(transports), .deviceClass = deviceClass};
 }
 
 DriverDescriptor driver(DriverMaturity maturity, std::vector<DeviceModel> models) {
@@ -71,8 +67,7 @@ TEST(ManagedDeviceTest, FreshDeviceWithoutDriver) {
   EXPECT_EQ(device.consecutiveFailures, 0);
   EXPECT_EQ(device.capabilities(), Caps{DeviceCapability::connectionStatus});
   device.setBattery(reading(40));
-  EXPECT_EQ(device.capabilities(),
-            (Caps{DeviceCapability::connectionStatus, DeviceCapability::batteryMonitoring}));
+  EXPECT_EQ(device.capabilities(), (Caps{DeviceCapability::connectionStatus, DeviceCapability::batteryMonitoring}));
 }
 
 TEST(ManagedDeviceTest, DisconnectedOrAbsentDevicesKeepOnlyTheBattery) {
@@ -95,9 +90,8 @@ TEST(ManagedDeviceTest, CapabilitiesComeFromTheSessionWhileConnected) {
   fake.script().offered = {DeviceCapability::dpiConfiguration, DeviceCapability::buttonMapping};
   ManagedDevice device(record(), true, t0);
   device.setHandles(test::await(fake.makeSession(record(), nullptr)->connect({})));
-  EXPECT_EQ(device.capabilities(),
-            (Caps{DeviceCapability::connectionStatus, DeviceCapability::dpiConfiguration,
-                  DeviceCapability::buttonMapping}));
+  EXPECT_EQ(device.capabilities(), (Caps{DeviceCapability::connectionStatus, DeviceCapability::dpiConfiguration,
+                                         DeviceCapability::buttonMapping}));
   device.setBattery(reading(10));
   EXPECT_TRUE(device.capabilities().contains(DeviceCapability::batteryMonitoring));
 
@@ -112,8 +106,7 @@ TEST(ManagedDeviceTest, ABatteryHandleWithoutAReadingShowsNothingWhileDisconnect
   fake.script().offered = {DeviceCapability::batteryMonitoring};
   ManagedDevice device(record(), true, t0);
   device.setHandles(test::await(fake.makeSession(record(), nullptr)->connect({})));
-  EXPECT_EQ(device.capabilities(),
-            (Caps{DeviceCapability::connectionStatus, DeviceCapability::batteryMonitoring}));
+  EXPECT_EQ(device.capabilities(), (Caps{DeviceCapability::connectionStatus, DeviceCapability::batteryMonitoring}));
 
   device.setSnapshot(record(TransportKind::usb, false));
   EXPECT_EQ(device.capabilities(), Caps{});
@@ -159,25 +152,15 @@ TEST(ManagedDeviceTest, ObservedFieldsNotifyOnlyOnChange) {
       {"error", [&] { device.setLastError("x"); }, 1},
       {"driver", [&] { device.setDriver(driver(DriverMaturity::validated, {})); }, 1},
       {"same driver", [&] { device.setDriver(driver(DriverMaturity::validated, {})); }, 0},
-      {"match",
-       [&] {
-         device.setMatch(DriverMatch{100, "model"});
-       },
-       1},
-      {"same match",
-       [&] {
-         device.setMatch(DriverMatch{100, "model"});
-       },
-       0},
-      {"bookkeeping",
-       [&] {
+      {"match", [&] { device.setMatch(DriverMatch{100, "model"}); }, 1},
+      {"same match", [&] { device.setMatch(DriverMatch{100, "model"}); }, 0},
+      {"bookkeeping", [&] {
          device.consecutiveFailures = 3;
          device.userDisconnected = true;
          device.lowBatteryNotified = true;
          device.nextRetry = t0;
          device.sessionToken = QUuid::createUuid();
-       },
-       0},
+       }, 0},
   };
   for (const auto& step : steps) {
     spy.clear();
@@ -199,8 +182,8 @@ TEST(ManagedDeviceTest, DisplayNameTakesANonEmptyAliasAsStored) {
 TEST(ManagedDeviceTest, IdentificationOnlyDriverShowsTheModel) {
   ManagedDevice device(record(), true, t0);
   device.setDriver(driver(DriverMaturity::identificationOnly,
-                          {model("Other", {TransportKind::bluetoothLE}),
-                           model("F75 Keyboard", {TransportKind::usb}, DeviceClass::keyboard)}));
+                          {model("Other", {TransportKind::bluetoothLE}), model("F75 Keyboard", {TransportKind::usb},
+                                                                               DeviceClass::keyboard)}));
   for (const auto& status : {DriverStatus::idle(), DriverStatus::ready(), DriverStatus::failed("x")}) {
     device.setStatus(status);
     EXPECT_EQ(device.statusText(), "Identified");
@@ -239,10 +222,8 @@ TEST(ManagedDeviceTest, DisplayTransport) {
     TransportKind expected;
   };
   const Case cases[] = {
-      {"known transport", TransportKind::wirelessReceiver, std::nullopt, std::nullopt,
-       TransportKind::wirelessReceiver},
-      {"unknown with address, no driver", TransportKind::unknown, address, std::nullopt,
-       TransportKind::bluetoothClassic},
+      {"known transport", TransportKind::wirelessReceiver, std::nullopt, std::nullopt, TransportKind::wirelessReceiver},
+      {"unknown with address, no driver", TransportKind::unknown, address, std::nullopt, TransportKind::bluetoothClassic},
       {"unknown without address", TransportKind::unknown, std::nullopt, std::nullopt, TransportKind::unknown},
       {"model with only LE", TransportKind::unknown, address, std::set{TransportKind::bluetoothLE},
        TransportKind::bluetoothLE},
@@ -255,16 +236,14 @@ TEST(ManagedDeviceTest, DisplayTransport) {
     DiscoveredDevice r = record(c.transport);
     r.bluetoothAddress = c.address;
     ManagedDevice device(r, true, t0);
-    if (c.modelTransports)
-      device.setDriver(driver(DriverMaturity::validated, {model("M", *c.modelTransports)}));
+    if (c.modelTransports) device.setDriver(driver(DriverMaturity::validated, {model("M", *c.modelTransports)}));
     EXPECT_EQ(device.displayTransport(), c.expected) << c.name;
   }
 }
 
 TEST(ManagedDeviceTest, DeviceClassNeedsAModelThatMatchesTheTransport) {
   ManagedDevice device(record(TransportKind::bluetoothClassic), true, t0);
-  device.setDriver(
-      driver(DriverMaturity::validated, {model("MX Vertical", {TransportKind::usb}, DeviceClass::mouse)}));
+  device.setDriver(driver(DriverMaturity::validated, {model("MX Vertical", {TransportKind::usb}, DeviceClass::mouse)}));
   EXPECT_EQ(device.deviceClass(), DeviceClass::other);
   EXPECT_EQ(device.modelName(), "USB Receiver Mouse");
   device.setSnapshot(record(TransportKind::usb));
