@@ -114,12 +114,10 @@ std::map<QThread*, std::weak_ptr<ResumeTarget>> registry;
 
 void unregisterTarget(const ResumeTarget* target) {
   std::lock_guard lock(registryMutex);
-  for (auto it = registry.begin(); it != registry.end(); ++it) {
-    if (auto t = it->second.lock(); !t || t.get() == target) {
-      registry.erase(it);
-      return;
-    }
-  }
+  std::erase_if(registry, [target](const auto& entry) {
+    auto t = entry.second.lock();
+    return !t || t.get() == target;
+  });
 }
 
 // The target of thread, made for it when it has none yet (and shut down when it finishes).
@@ -133,14 +131,19 @@ std::shared_ptr<ResumeTarget> targetFor(QThread* thread) {
     if (thread->isFinished()) return nullptr;
   }
   auto target = ResumeTarget::create();
-  if (thread != QThread::currentThread()) {
-    target->context()->moveToThread(thread);
-    // finished is emitted on the thread itself, as its last event loop work.
+  if (thread != QThread::currentThread()) target->context()->moveToThread(thread);
+  const auto* app = QCoreApplication::instance();
+  if (!app || thread != app->thread()) {
+    // Closed as the thread finishes, on the thread itself and before QThread::wait() returns, so
+    // that whatever comes later is refused rather than queued where nothing will run it.
     std::weak_ptr<ResumeTarget> weak = target;
-    QObject::connect(thread, &QThread::finished, [weak] {
-      handOverAcquire(QThread::currentThread());
-      if (auto t = weak.lock()) t->shutdown();
-    });
+    QObject::connect(
+        thread, &QThread::finished, target->context(),
+        [weak] {
+          handOverAcquire(QThread::currentThread());
+          if (auto t = weak.lock()) t->shutdown();
+        },
+        Qt::DirectConnection);
     handOverRelease(thread);
   }
   registry[thread] = target;
