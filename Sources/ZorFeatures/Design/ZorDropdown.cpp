@@ -12,6 +12,7 @@
 #include "ZorFeatures/Design/Painting.h"
 #include "ZorFeatures/Design/Symbols.h"
 #include "ZorFeatures/Design/ZorLabel.h"
+#include "ZorFeatures/Design/ZorScrollBars.h"
 
 namespace zor {
 
@@ -144,6 +145,7 @@ class DropdownMenu::Popup final : public QWidget {
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
     outer->addWidget(scroll_);
+    useZorScrollBars(scroll_);
     build();
   }
 
@@ -182,6 +184,7 @@ class DropdownMenu::Popup final : public QWidget {
         case Entry::Kind::footnote: {
           auto* note = new ZorLabel(*section.footnote, Zor::font(Zor::TextStyle::caption), Zor::tertiary);
           note->setWordWrap(true);
+          note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
           note->setContentsMargins(8, 0, 8, 2);
           note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
           layout->addWidget(note);

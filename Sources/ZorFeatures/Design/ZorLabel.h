@@ -31,6 +31,8 @@ class ZorLabel : public QLabel {
   void setSelectable(bool selectable);
 
   QSize minimumSizeHint() const override;
+  // Wrapping text reports its height for a width, whatever size policy it was given.
+  bool hasHeightForWidth() const override { return wordWrap() || QLabel::hasHeightForWidth(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

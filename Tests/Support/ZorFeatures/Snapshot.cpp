@@ -38,6 +38,12 @@ QImage render(QWidget& widget, const Look& look, qreal scale) {
   if (!widget.testAttribute(Qt::WA_Resized)) widget.adjustSize();
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
+  // Wrapping text: the height the content needs at the width it got.
+  if (widget.hasHeightForWidth() && widget.heightForWidth(widget.width()) > 0) {
+    widget.resize(widget.width(), widget.heightForWidth(widget.width()));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 
   QImage image((QSizeF(widget.size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
   image.setDevicePixelRatio(scale);

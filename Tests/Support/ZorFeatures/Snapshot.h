@@ -9,7 +9,8 @@
 //   }
 //
 // Each call writes <build>/Snapshots/<name>/<theme>-<appearance>.png (open them and look). The
-// widget is shown off screen, laid out at its size hint unless it already has a size, painted over
+// widget is shown off screen, laid out at its size hint unless it already has a size (a widget whose
+// height follows its width, as wrapping text does, gets the height it needs at its width), painted over
 // Zor::canvas of the look, at `scale` device pixels per point. The current theme is restored after
 // the render; the appearance stays set on the widget.
 
