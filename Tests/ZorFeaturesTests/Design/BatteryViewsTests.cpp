@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/BatteryViews.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 

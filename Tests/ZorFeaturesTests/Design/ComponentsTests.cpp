@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/Components.h"
 #include "ZorFeatures/Design/HoverCard.h"
 #include "ZorFeatures/Design/PageScaffold.h"

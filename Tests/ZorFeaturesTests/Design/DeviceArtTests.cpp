@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "Support/Snapshot.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Support/Defaults.h"
 #include "ZorFeatures/Design/DeviceArtwork.h"
 #include "ZorFeatures/Design/HoverCard.h"
