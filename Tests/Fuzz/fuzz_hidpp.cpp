@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ZorDrivers/Logitech/HIDPP.h"
+#include "ZorDrivers/Logitech/LogitechReceiverSession.h"
 
 using namespace zor;
 
@@ -29,6 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)HIDPP::decodeControlReporting(p);
   if (HIDPP::decodeDivertedControls(p).size() > 4) std::abort();
   (void)HIDPP::decodeRawMovement(p);
+  // The receiver's pairing-register values.
+  for (std::uint8_t slot = 1; slot <= 6; ++slot) {
+    if (const auto entry = LogitechReceiverSession::decodePairing(slot, p); entry && !entry->wirelessPID)
+      std::abort();
+    if (const auto name = LogitechReceiverSession::decodeName(slot, p);
+        name && (name->isEmpty() || name->size() > 253))
+      std::abort();
+  }
 
   // A reply echoed back as a request always encodes to one long report.
   const HIDPP::Request request(response->deviceIndex, response->featureIndex, response->function,

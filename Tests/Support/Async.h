@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <chrono>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -84,5 +85,40 @@ class Started {
  private:
   std::shared_ptr<detail::Outcome<T>> out_;
 };
+
+namespace detail {
+template <typename T>
+Task<T> recordFinish(TestClock& clock, Task<T> task, std::shared_ptr<std::optional<Duration>> at) {
+  try {
+    if constexpr (std::is_void_v<T>) {
+      co_await task;
+      *at = clock.uptime();
+    } else {
+      T value = co_await task;
+      *at = clock.uptime();
+      co_return value;
+    }
+  } catch (...) {
+    *at = clock.uptime();
+    throw;
+  }
+}
+}  // namespace detail
+
+// Runs the task on virtual time, a second at a time, until it ends (at most `limit`); returns its
+// value or rethrows its error. `finishedAt` receives the uptime at which it ended.
+template <typename T>
+T runVirtual(TestClock& clock, Task<T> task, Duration* finishedAt = nullptr,
+             Duration limit = std::chrono::seconds(120)) {
+  auto at = std::make_shared<std::optional<Duration>>();
+  Started<T> started(detail::recordFinish<T>(clock, std::move(task), at));
+  TestClock::settle();
+  for (Duration passed{}; !started.done() && passed < limit; passed += std::chrono::seconds(1))
+    clock.advance(std::chrono::seconds(1));
+  if (!started.done()) throw std::runtime_error("task did not end within its virtual time");
+  if (finishedAt) *finishedAt = **at;
+  if (started.error()) std::rethrow_exception(started.error());
+  if constexpr (!std::is_void_v<T>) return std::move(*started.value());
+}
 
 }  // namespace zor::test
