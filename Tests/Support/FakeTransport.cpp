@@ -192,8 +192,20 @@ Task<std::shared_ptr<ByteStreamChannel>> FakeTransportProvider::openRFCOMMChanne
   co_return stream;
 }
 
-Task<PermissionStatus> FakeTransportProvider::status(ConnectionRequirement requirement, std::stop_token) {
+Task<PermissionStatus> FakeTransportProvider::status(ConnectionRequirement requirement,
+                                                     std::stop_token token) {
+  if (holdStatusQueries) {
+    auto gate = AsyncChannel<bool>::create(Buffering::newest(1));
+    heldStatusQueries_.push_back(gate);
+    if (!co_await gate->next(token)) throw CancellationError();
+  }
   co_return statusOf(requirement);
+}
+
+void FakeTransportProvider::releaseStatusQueries() {
+  const auto gates = std::move(heldStatusQueries_);
+  heldStatusQueries_.clear();
+  for (const auto& gate : gates) gate->send(true);
 }
 
 Task<PermissionStatus> FakeTransportProvider::requestAccess(ConnectionRequirement requirement,

@@ -147,6 +147,9 @@ class FakeTransportProvider final : public TransportProvider {
   std::map<ConnectionRequirement, PermissionStatus> afterRequest{
       {ConnectionRequirement::inputMonitoring, PermissionStatus::granted},
       {ConnectionRequirement::bluetooth, PermissionStatus::granted}};
+  // While set, status() waits until releaseStatusQueries() or its caller's stop before it answers.
+  bool holdStatusQueries = false;
+  void releaseStatusQueries();
   // Thrown by every open while set (after the selector and permission checks).
   std::optional<TransportError> hidOpenError;
   std::optional<TransportError> rfcommOpenError;
@@ -161,6 +164,7 @@ class FakeTransportProvider final : public TransportProvider {
   std::map<DeviceID, std::deque<std::shared_ptr<HIDReportChannel>>> hidChannels_;
   std::map<std::uint64_t, std::shared_ptr<ScriptedHIDInterface>> hidInterfaces_;
   std::map<std::pair<QString, QString>, std::deque<std::shared_ptr<ByteStreamChannel>>> streams_;
+  std::vector<std::shared_ptr<AsyncChannel<bool>>> heldStatusQueries_;
 };
 
 }  // namespace zor::test

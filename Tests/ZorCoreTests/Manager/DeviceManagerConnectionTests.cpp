@@ -158,6 +158,33 @@ TEST(DeviceManagerConnect, WhatEndsAnAttemptBeforeItOpensASession) {
   }
 }
 
+// Reading the permissions lets anything happen: the attempt looks at the device again before it
+// opens a session.
+TEST(DeviceManagerConnect, WhatHappensWhileThePermissionsAreReadIsSeenBeforeASessionOpens) {
+  Fixture f;
+  auto needsBluetooth = f.device->driver().value();
+  needsBluetooth.requirements = {ConnectionRequirement::bluetooth};
+  f.device->setDriver(needsBluetooth);
+  f.h->transports->holdStatusQueries = true;
+
+  // The device goes away meanwhile: no session for an absent device.
+  f.connect();
+  f.h->listHID({});
+  f.h->transports->releaseStatusQueries();
+  f.h->settle();
+  EXPECT_TRUE(f.driver->sessions().empty());
+  EXPECT_EQ(f.device->status(), DriverStatus::idle());
+
+  // Two attempts read the permissions together: one session.
+  f.h->listHID({test::usbDevice("usb:1", "Mouse")});
+  f.connect();
+  f.connect();
+  f.h->transports->releaseStatusQueries();
+  f.h->settle();
+  EXPECT_EQ(f.driver->sessions().size(), 1u);
+  EXPECT_TRUE(f.device->status().isReady());
+}
+
 TEST(DeviceManagerConnect, ABusyDeviceOnlyLosesItsUserDisconnection) {
   Fixture f;
   f.driver->script().held = {"connect"};
