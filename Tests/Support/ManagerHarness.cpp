@@ -43,6 +43,13 @@ ManagerHarness::ManagerHarness(std::vector<std::shared_ptr<FakeDriver>> drivers_
                                             repository, bus, settings, std::move(timing), clock);
 }
 
+ManagerHarness::ManagerHarness(const std::function<DriverRegistry(Clock&)>& registry,
+                               DeviceManager::Timing timing) {
+  manager = std::make_unique<DeviceManager>(registry(clock), transports,
+                                            std::vector<std::shared_ptr<DiscoverySource>>{hid, bluetooth},
+                                            repository, bus, settings, std::move(timing), clock);
+}
+
 ManagerHarness::~ManagerHarness() {
   // Let what the manager's end sets off run while the fakes still exist.
   manager.reset();

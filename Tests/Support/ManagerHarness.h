@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -41,6 +42,10 @@ std::shared_ptr<FakeDriver> fakeDriver(const QString& identifier, std::set<std::
 class ManagerHarness {
  public:
   explicit ManagerHarness(std::vector<std::shared_ptr<FakeDriver>> drivers = {},
+                          DeviceManager::Timing timing = {});
+  // A manager over real drivers, made on the harness's clock (their sessions time every wait on it):
+  //   test::ManagerHarness h([](Clock& c) { return BuiltInDrivers::registry(c); });
+  explicit ManagerHarness(const std::function<DriverRegistry(Clock&)>& registry,
                           DeviceManager::Timing timing = {});
   ~ManagerHarness();
 
