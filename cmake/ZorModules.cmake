@@ -68,9 +68,18 @@ function(zor_test_module module)
     target_link_libraries(${module}Tests PRIVATE ${module}TestSupport)
   endif()
   target_compile_definitions(${module}Tests PRIVATE ZOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
+  # Suites named SoundSession* talk to the private sound session of the test run (see
+  # Tests/Services/README.md), one test at a time; every other test runs on its own.
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "-SoundSession*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  gtest_discover_tests(${module}Tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "SoundSession*"
+    TEST_LIST ${module}SoundSessionTests
+    PROPERTIES FIXTURES_REQUIRED SoundSession RESOURCE_LOCK SoundSession
+               ENVIRONMENT "ZOR_SOUND_SESSION=${ZOR_SOUND_SESSION_DIR}")
 endfunction()
 
 # zor_fuzz_target(NAME SOURCE DEPS...)
