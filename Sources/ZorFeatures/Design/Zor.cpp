@@ -177,8 +177,13 @@ Appearance Zor::appearance(const QWidget* widget) {
 void Zor::setAppearance(QWidget* widget, std::optional<Appearance> appearance) {
   if (!widget) return;
   widget->setProperty(kAppearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
-  widget->update();
-  for (QWidget* child : widget->findChildren<QWidget*>()) child->update();
+  repaint(widget);
+}
+
+void Zor::repaint(QWidget* root) {
+  if (!root) return;
+  root->update();
+  for (QWidget* child : root->findChildren<QWidget*>()) child->update();
 }
 
 Appearance Zor::defaultAppearance() {

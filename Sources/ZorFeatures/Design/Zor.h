@@ -42,23 +42,26 @@ enum class Appearance { light, dark };
 // compare it, keep it in a member; only `resolve` yields a QColor.
 class DynamicColor {
  public:
+  // canvas … plate: the theme's roles; hairline, strongHairline: grey lines, stronger in the
+  // high-contrast theme; success, warning, danger: the same in every theme; primary, secondary,
+  // tertiary: the platform's label colours; fixed: one colour per appearance, given by the caller.
   enum class Token : std::uint8_t {
     canvas,
     surface,
     raised,
     ink,
     onInk,
-    plate,  // the theme's roles
+    plate,
     hairline,
-    strongHairline,  // grey lines, stronger in the high-contrast theme
+    strongHairline,
     success,
     warning,
-    danger,  // semantic colours, the same in every theme
+    danger,
     primary,
     secondary,
-    tertiary,  // the platform's label colours
+    tertiary,
     clear,
-    fixed,  // one colour per appearance, given by the caller
+    fixed,
   };
 
   constexpr DynamicColor() = default;  // clear
@@ -105,8 +108,11 @@ struct Zor final {
   // The current theme (graphite until someone sets another), read under a lock: painting may
   // happen on any thread.
   static Theme theme();
-  // Stores the current theme; nothing is repainted.
+  // Stores the current theme; nothing is repainted (call repaint on the windows afterwards).
   static void setTheme(Theme theme);
+  // Repaints `root` and every widget inside it, so that all of them resolve their colours again
+  // (also those drawn through a hover or press effect, which keep a picture of their content).
+  static void repaint(QWidget* root);
 
   // The colours of one theme. `light` and `dark` are sRGB, alpha 1.
   struct Palette {

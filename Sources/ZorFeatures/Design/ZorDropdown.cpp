@@ -136,7 +136,6 @@ class DropdownMenu::Popup final : public QWidget {
  public:
   explicit Popup(DropdownMenu* menu) : QWidget(menu, Qt::Popup | Qt::FramelessWindowHint), menu_(menu) {
     setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, kArrow + 1, 1, 1);
     scroll_ = new QScrollArea(this);
@@ -228,9 +227,11 @@ class DropdownMenu::Popup final : public QWidget {
     p.drawPath(shape);
   }
 
+  // However it closes (a choice, the trigger, a click outside), the popover is gone for good.
   void hideEvent(QHideEvent* e) override {
     QWidget::hideEvent(e);
     if (menu_) menu_->popupClosed();
+    deleteLater();
   }
 
  private:
@@ -265,10 +266,9 @@ DropdownMenu::DropdownMenu(QWidget* parent) : QAbstractButton(parent) {
 }
 
 DropdownMenu::~DropdownMenu() {
-  if (popup_) {
-    popup_->hide();
-    delete popup_.data();
-  }
+  QWidget* popup = popup_.data();
+  popup_ = nullptr;
+  delete popup;
 }
 
 void DropdownMenu::setSections(std::vector<Section> sections) {
@@ -311,7 +311,7 @@ void DropdownMenu::open() {
 
 void DropdownMenu::close() {
   if (!popup_) return;
-  popup_->close();  // deletes itself; reports back through popupClosed
+  popup_->close();  // reports back through popupClosed, then goes
 }
 
 void DropdownMenu::popupClosed() {

@@ -8,6 +8,8 @@ namespace zor {
 ZorLabel::ZorLabel(const QString& text, const QFont& font, DynamicColor color, QWidget* parent)
     : QLabel(parent), color_(color) {
   setTextFormat(Qt::PlainText);
+  // Inside a button the inherited role would be the button's text colour; this label keeps its own.
+  setForegroundRole(QPalette::WindowText);
   setFont(font);
   setText(text);
 }

@@ -48,10 +48,25 @@ TEST(ConnectionDot, ColourAndName) {
   EXPECT_EQ(dot.accessibleName(), u"Not connected"_s);
   dot.setConnected(true);
   EXPECT_EQ(dot.accessibleName(), u"Connected"_s);
-  const test::Look look{ZorSettings::Theme::sand, Appearance::dark};
-  const QImage image = test::snapshot(dot, "ConnectionDot/connected", look);
-  EXPECT_EQ(dot.size(), QSize(7, 7));
-  EXPECT_TRUE(test::near(test::pixel(image, {3.5, 3.5}), look.color(Zor::success), 3));
+  test::forEveryLook(
+      "ConnectionDot/dots",
+      [] {
+        auto row = std::make_unique<QWidget>();
+        auto* layout = new QHBoxLayout(row.get());
+        layout->setContentsMargins(6, 6, 6, 6);
+        layout->addWidget(new ConnectionDot(true));
+        layout->addWidget(new ConnectionDot(false));
+        return row;
+      },
+      [](const test::Look& look, QWidget& row, const QImage& image) {
+        const auto dots = row.findChildren<ConnectionDot*>();
+        EXPECT_EQ(dots[0]->size(), QSize(7, 7));
+        EXPECT_TRUE(
+            test::near(test::pixel(image, dots[0]->geometry().center()), look.color(Zor::success), 3));
+        EXPECT_TRUE(test::near(test::pixel(image, dots[1]->geometry().center()),
+                               test::over(look.color(Zor::secondary.opacity(0.45f)), look.color(Zor::canvas)),
+                               3));
+      });
 }
 
 TEST(InlineMessage, StyleByKind) {
@@ -202,6 +217,44 @@ TEST(HoverCard, NoLiftUnderReduceMotion) {
                          look.color(Zor::raised), 3));
   EXPECT_TRUE(test::near(test::pixel(image, card->geometry().topLeft() + QPointF(90, 96)),
                          look.color(Zor::canvas), 2));
+}
+
+TEST(PressableButton, PressedContentDims) {
+  test::forEveryLook(
+      "PressableButton/pressed",
+      [] {
+        auto outer = std::make_unique<QWidget>();
+        auto* layout = new QHBoxLayout(outer.get());
+        layout->setContentsMargins(12, 12, 12, 12);
+        auto* button = new PressableButton;
+        auto* card = new ZorCard(16);
+        card->contentLayout()->addWidget(new ZorLabel(u"MX Vertical"_s));
+        button->contentLayout()->addWidget(card);
+        layout->addWidget(button);
+        QTest::mousePress(button, Qt::LeftButton, {}, QPoint(4, 4));
+        return outer;
+      },
+      [](const test::Look& look, QWidget& outer, const QImage& image) {
+        auto* button = outer.findChild<PressableButton*>();
+        EXPECT_TRUE(button->isDown());
+        // The card's fill at 92 % over the canvas, just inside its left edge.
+        const QPointF inside = button->geometry().topLeft() + QPointF(8, button->height() / 2.0);
+        EXPECT_TRUE(test::near(test::pixel(image, inside),
+                               test::over(look.color(Zor::surface.opacity(0.92f)), look.color(Zor::canvas)),
+                               3));
+        // The label inside the button keeps the primary colour: somewhere on it the text is nearly that.
+        auto* label = outer.findChild<ZorLabel*>();
+        const QColor text = test::over(look.color(Zor::primary.opacity(0.92f)), look.color(Zor::surface));
+        bool found = false;
+        const QRect area(label->mapTo(&outer, QPoint()), label->size());
+        for (int y = area.top(); y <= area.bottom() && !found; ++y) {
+          for (int x = area.left(); x <= area.right() && !found; ++x) {
+            found = test::near(test::pixel(image, {x + 0.25, y + 0.25}), text, 24);
+          }
+        }
+        EXPECT_TRUE(found);
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(4, 4));
+      });
 }
 
 TEST(PressableButton, ClicksAnywhereOnItsContent) {

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QEnterEvent>
+#include <QPointer>
 #include <QTest>
 
 #include "Support/ZorFeatures/Snapshot.h"
@@ -95,8 +96,11 @@ TEST(ZorDropdown, TriggerTogglesAndThePlatformMayClose) {
   menu.show();
   QTest::mouseClick(&menu, Qt::LeftButton);
   EXPECT_TRUE(menu.isOpen());
-  menu.popup()->hide();  // as a click outside would
+  QPointer<QWidget> popup = menu.popup();
+  popup->hide();  // as a click outside would
   EXPECT_FALSE(menu.isOpen());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(popup.isNull());  // each opening makes a fresh popover; none piles up
   QTest::mouseClick(&menu, Qt::LeftButton);
   EXPECT_TRUE(menu.isOpen());
   menu.close();
