@@ -10,10 +10,10 @@
 #include "Support/FakeDriver.h"
 #include "Support/FakeTransport.h"
 #include "Support/ScriptedDiscoverySource.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Manager/ZorSettings.h"
 #include "ZorCore/Persistence/InMemoryRepository.h"
-#include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/Defaults.h"
 
 namespace {

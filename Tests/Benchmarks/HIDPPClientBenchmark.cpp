@@ -7,7 +7,7 @@
 
 #include "Support/FakeTransport.h"
 #include "Support/HIDPPSimulator.h"
-#include "ZorCore/Support/Clock.h"
+#include "Support/TestClock.h"
 #include "ZorDrivers/Logitech/HIDPPClient.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "Support/ZorDrivers/MDRHeadsetSimulator.h"
-#include "ZorCore/Support/Clock.h"
 #include "ZorDrivers/Sony/MDRClient.h"
 
 // Request/reply exchanges through the MDR client and the headset simulator: framing, escaping,

@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <type_traits>
 
-#include "ZorCore/Support/Clock.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Support/Task.h"
 
 namespace zor::test {

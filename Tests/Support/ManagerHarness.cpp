@@ -1,6 +1,7 @@
 #include "Support/ManagerHarness.h"
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 
 namespace zor::test {
 

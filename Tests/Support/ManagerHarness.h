@@ -25,9 +25,9 @@
 #include "Support/FakeTransport.h"
 #include "Support/RecordingDeviceRepository.h"
 #include "Support/ScriptedDiscoverySource.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Manager/ZorSettings.h"
-#include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/Defaults.h"
 
 namespace zor::test {

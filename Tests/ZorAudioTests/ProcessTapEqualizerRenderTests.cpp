@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
+#include "Support/TestClock.h"
 #include "Support/ZorAudio/FakeAudioTapPlatform.h"
 #include "ZorAudio/ProcessTapEqualizer.h"
-#include "ZorCore/Support/Clock.h"
 
 namespace zor {
 

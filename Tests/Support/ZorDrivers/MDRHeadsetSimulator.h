@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "Support/FakeTransport.h"
+#include "Support/TestClock.h"
 #include "Support/ZorDrivers/MDRHeadsetModel.h"
-#include "ZorCore/Support/Clock.h"
 
 namespace zor::test {
 

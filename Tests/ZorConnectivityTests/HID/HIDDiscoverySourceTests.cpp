@@ -6,6 +6,7 @@
 #include "Support/Async.h"
 #include "Support/FakeHidPlatform.h"
 #include "Support/HIDDescriptors.h"
+#include "Support/TestClock.h"
 #include "ZorConnectivity/HID/HIDDiscoverySource.h"
 
 namespace zor {

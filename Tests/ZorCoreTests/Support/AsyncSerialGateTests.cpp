@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/AsyncSerialGate.h"
-#include "ZorCore/Support/Clock.h"
 
 using namespace std::chrono_literals;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Support/Async.h"
-#include "ZorCore/Support/Clock.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Support/TaskHandle.h"
 
 using namespace std::chrono_literals;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/AsyncChannel.h"
 #include "ZorCore/Support/AsyncSerialGate.h"

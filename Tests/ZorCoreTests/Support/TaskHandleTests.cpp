@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/TaskHandle.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/TaskScope.h"
 

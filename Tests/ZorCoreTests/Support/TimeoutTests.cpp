@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/Timeout.h"
 

@@ -14,7 +14,7 @@
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "Support/HIDPPSimulator.h"
-#include "ZorCore/Support/Clock.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/ZorError.h"
 

@@ -7,6 +7,7 @@
 #include "Support/FakeTransport.h"
 #include "Support/Hex.h"
 #include "Support/LogitechReceiverSimulator.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Transport/TransportError.h"
 #include "ZorDrivers/IdentificationOnlySession.h"
 #include "ZorDrivers/Logitech/LogitechHIDPPGenericDriver.h"

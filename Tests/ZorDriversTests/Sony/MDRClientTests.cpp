@@ -9,6 +9,7 @@
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "Support/Hex.h"
+#include "Support/TestClock.h"
 #include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 #include "ZorCore/Support/ProtocolTrace.h"
 #include "ZorDrivers/Sony/MDRClient.h"

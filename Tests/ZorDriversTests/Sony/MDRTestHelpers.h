@@ -10,8 +10,8 @@
 #include <type_traits>
 
 #include "Support/Async.h"
+#include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
-#include "ZorCore/Support/Clock.h"
 #include "ZorCore/Transport/TransportError.h"
 #include "ZorDrivers/Sony/MDR.h"
 

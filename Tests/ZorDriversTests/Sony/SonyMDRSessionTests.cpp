@@ -5,6 +5,7 @@
 #include "Support/ExpectError.h"
 #include "Support/FakeTransport.h"
 #include "Support/Hex.h"
+#include "Support/TestClock.h"
 #include "Support/ZorDrivers/MDRHeadsetSimulator.h"
 #include "ZorCore/Support/Timeout.h"
 #include "ZorDrivers/Sony/SonyMDRGenericDriver.h"
