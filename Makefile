@@ -35,7 +35,11 @@ tsan: bootstrap
 bench: bootstrap
 	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=$(CXX_COMPILER) -DZOR_TESTS=OFF -DZOR_BENCH=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS)
-	@if [ -x $(BENCH_DIR)/Tests/ZorBenchmarks ]; then $(BENCH_DIR)/Tests/ZorBenchmarks; else echo "no benchmarks yet"; fi
+	@# The engine's benchmark plays through a private sound session (Tests/Services/README.md).
+	@session=/tmp/zorvane-sound-bench-$$$$; \
+	bash Tests/Services/start-sound-session $$session || exit 1; \
+	ZOR_SOUND_SESSION=$$session $(BENCH_DIR)/Tests/ZorBenchmarks; status=$$?; \
+	bash Tests/Services/stop-sound-session $$session; exit $$status
 
 # Builds every fuzz target; `make fuzz-run` then runs each for FUZZ_RUNS inputs.
 fuzz: bootstrap

@@ -74,9 +74,9 @@ void ProcessTapEqualizer::render(AudioBufferList input, AudioBufferList output,
   if (frames > 0) {
     float* left = scratchLeft_.get();
     float* right = scratchRight_.get();
-    float peak = 0;
-    for (std::int64_t i = 0; i < frames; ++i)
-      peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+    float peak = 0;  // one pass per channel, which the compiler vectorises
+    for (std::int64_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(left[i]));
+    for (std::int64_t i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(right[i]));
     if (peak > signalThreshold) signalSeen_.store(true, std::memory_order_relaxed);
 
     if (outputEnabled_.load(std::memory_order_acquire)) {
