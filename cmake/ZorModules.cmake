@@ -48,15 +48,19 @@ function(zor_module name)
   target_link_options(${name} INTERFACE ${ZOR_SANITIZE_LINK})
 endfunction()
 
-# zor_test_module(MODULE) -> <MODULE>Tests, when Tests/<MODULE>Tests has sources
+# zor_test_module(MODULE [GUI] [DEPS target...] [LAUNCHER program]) -> <MODULE>Tests, when
+# Tests/<MODULE>Tests has sources. With LAUNCHER, ctest lists and runs every test through that program.
 function(zor_test_module module)
   set(dir ${PROJECT_SOURCE_DIR}/Tests/${module}Tests)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT sources)
     return()
   endif()
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "LAUNCHER" "DEPS" ${ARGN})
   add_executable(${module}Tests ${sources})
+  if(ARG_LAUNCHER)
+    set_property(TARGET ${module}Tests PROPERTY CROSSCOMPILING_EMULATOR ${ARG_LAUNCHER})
+  endif()
   zor_target_defaults(${module}Tests)
   if(ARG_GUI)
     target_link_libraries(${module}Tests PRIVATE ZorGuiTestMain)

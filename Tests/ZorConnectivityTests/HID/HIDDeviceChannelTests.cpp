@@ -5,7 +5,7 @@
 
 #include "Support/Async.h"
 #include "Support/ExpectError.h"
-#include "Support/FakeHidPlatform.h"
+#include "Support/ZorConnectivity/FakeHidPlatform.h"
 #include "Support/Hex.h"
 #include "ZorConnectivity/HID/HIDDeviceChannel.h"
 #include "ZorCore/Support/ZorError.h"

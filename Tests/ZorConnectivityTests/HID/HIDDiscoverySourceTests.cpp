@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "Support/Async.h"
-#include "Support/FakeHidPlatform.h"
+#include "Support/ZorConnectivity/FakeHidPlatform.h"
 #include "Support/HIDDescriptors.h"
 #include "Support/TestClock.h"
 #include "ZorConnectivity/HID/HIDDiscoverySource.h"

@@ -1,4 +1,4 @@
-#include "Support/FakeHidPlatform.h"
+#include "Support/ZorConnectivity/FakeHidPlatform.h"
 
 #include <QMetaObject>
 #include <QObject>
