@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <type_traits>
 #include <vector>
 
 #include "ZorCore/Discovery/DeviceMerger.h"
@@ -134,6 +135,36 @@ class DeviceManager final : public QObject {
   // turns from not connected to connected.
   Task<void> disconnect(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
 
+  // --- capability operations -----------------------------------------------------------------------
+
+  // Runs one read or change of a ready device's own settings under the operation timeout:
+  //
+  //   DPIState read = co_await manager.perform(
+  //       "Set DPI", device, true,
+  //       [](CapabilityHandles h, std::stop_token t) { return h.dpi->setDPI(1600, std::move(t)); });
+  //
+  // operation(CapabilityHandles, std::stop_token) -> Task<T> gets a copy of the device's handles taken
+  // at the start; it runs in a task of its own and must own what it uses (it is not a coroutine lambda
+  // with captures). Throws DriverError::notConnected at once, without running it, unless the device is
+  // ready. Otherwise success clears the device's last error and, when logsSuccess, stamps its last
+  // update and publishes settingApplied with the description; any failure (the operation's error,
+  // DriverError::timeout naming the description, CancellationError when `token` stops) becomes the
+  // last error, is published as a failure event and is thrown on.
+  template <typename Operation>
+  auto perform(QString description, std::shared_ptr<ManagedDevice> device, bool logsSuccess,
+               Operation operation, std::stop_token token = {})
+      -> Task<TaskResultOf<Operation, CapabilityHandles, std::stop_token>>;
+  // perform() with logsSuccess false.
+  template <typename Operation>
+  auto read(QString description, std::shared_ptr<ManagedDevice> device, Operation operation,
+            std::stop_token token = {}) -> Task<TaskResultOf<Operation, CapabilityHandles, std::stop_token>> {
+    return perform(std::move(description), std::move(device), false, std::move(operation), std::move(token));
+  }
+
+  // "Heading: message", the heading being the description with its first character upper-cased;
+  // the message alone when it already contains the description.
+  static QString failureText(const QString& description, const QString& message);
+
   // --- permissions, battery -------------------------------------------------------------------------
 
   // Asks the transport provider for Input Monitoring, then Bluetooth, and stores what changed.
@@ -205,6 +236,20 @@ class DeviceManager final : public QObject {
   // The error's own message when it has one, else its textual form.
   static QString messageOf(const std::exception_ptr& error);
 
+  // Capability operations (DeviceManagerOperations.cpp).
+  using ErasedOperation = std::function<Task<void>(CapabilityHandles, std::stop_token)>;
+  static Task<void> runPerform(Self self, QString description, Device device, bool logsSuccess,
+                               ErasedOperation operation, std::stop_token token);
+  template <typename T>
+  static Task<void> keepResult(Task<T> operation, std::shared_ptr<std::optional<T>> result) {
+    result->emplace(co_await std::move(operation));
+  }
+  template <typename T>
+  static Task<T> takeResult(Task<void> run, std::shared_ptr<std::optional<T>> result) {
+    co_await std::move(run);
+    co_return std::move(**result);
+  }
+
   // Battery readings (DeviceManagerBattery.cpp).
   static Task<void> runRefreshBattery(Self self, Device device, std::stop_token token);
   void record(const BatteryReading& reading, ManagedDevice& device);
@@ -261,5 +306,25 @@ class DeviceManager final : public QObject {
   // Repository writes: never cancelled by stop(), which waits for them.
   TaskScope writes_;
 };
+
+template <typename Operation>
+auto DeviceManager::perform(QString description, std::shared_ptr<ManagedDevice> device, bool logsSuccess,
+                            Operation operation, std::stop_token token)
+    -> Task<TaskResultOf<Operation, CapabilityHandles, std::stop_token>> {
+  using T = TaskResultOf<Operation, CapabilityHandles, std::stop_token>;
+  if constexpr (std::is_void_v<T>) {
+    return runPerform(Self(this), std::move(description), std::move(device), logsSuccess,
+                      ErasedOperation(std::move(operation)), std::move(token));
+  } else {
+    auto result = std::make_shared<std::optional<T>>();
+    ErasedOperation erased = [operation = std::move(operation), result](CapabilityHandles h,
+                                                                        std::stop_token t) {
+      return keepResult<T>(operation(std::move(h), std::move(t)), result);
+    };
+    return takeResult<T>(runPerform(Self(this), std::move(description), std::move(device), logsSuccess,
+                                    std::move(erased), std::move(token)),
+                         result);
+  }
+}
 
 }  // namespace zor
