@@ -73,10 +73,11 @@ function(zor_test_module module)
   endif()
   target_compile_definitions(${module}Tests PRIVATE ZOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
   # Suites named SoundSession* talk to the private sound session of the test run (see
-  # Tests/Services/README.md), one test at a time; every other test runs on its own.
+  # Tests/Services/README.md), suites named Xvfb* to its private X server; each such test runs alone
+  # with its service (key grabs of two tests would meet). Every other test runs on its own.
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-SoundSession*"
+    TEST_FILTER "-SoundSession*:Xvfb*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
@@ -84,6 +85,12 @@ function(zor_test_module module)
     TEST_LIST ${module}SoundSessionTests
     PROPERTIES FIXTURES_REQUIRED SoundSession RESOURCE_LOCK SoundSession
                ENVIRONMENT "ZOR_SOUND_SESSION=${ZOR_SOUND_SESSION_DIR}")
+  gtest_discover_tests(${module}Tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "Xvfb*"
+    TEST_LIST ${module}XvfbTests
+    PROPERTIES FIXTURES_REQUIRED Xvfb RESOURCE_LOCK Xvfb
+               ENVIRONMENT "ZOR_XVFB=${ZOR_XVFB_DIR}")
 endfunction()
 
 # zor_fuzz_target(NAME SOURCE DEPS...)

@@ -1,0 +1,105 @@
+#include <X11/keysym.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Support/Async.h"
+#include "Support/LogCapture.h"
+#include "Support/ZorConnectivity/XvfbClient.h"
+#include "ZorConnectivity/Input/GlobalHotKeys.h"
+#include "ZorConnectivity/Input/Linux/X11HotKeyPlatform.h"
+
+namespace zor {
+namespace {
+
+using linuxinput::X11HotKeyPlatform;
+using ::testing::ElementsAre;
+
+// Mac virtual key codes of the ANSI layout.
+constexpr std::uint16_t macE = 14, macM = 46, macK = 40;
+
+struct XvfbHotKeys : ::testing::Test {
+  QString display = test::xvfbDisplay();
+  test::XvfbClient user{display};
+  std::shared_ptr<X11HotKeyPlatform> platform = std::make_shared<X11HotKeyPlatform>(display);
+  GlobalHotKeys hotKeys{platform};
+  std::vector<ZorAction> pressed;
+
+  void SetUp() override {
+    ASSERT_TRUE(user.isConnected());
+    ASSERT_TRUE(platform->isConnected());
+    hotKeys.onPress = [this](ZorAction action) { pressed.push_back(action); };
+  }
+};
+
+TEST_F(XvfbHotKeys, ARegisteredShortcutFiresWhenPressedAlsoWithCapsLockOn) {
+  const auto refused =
+      hotKeys.registerShortcuts({{ZorAction::toggleMicrophone,
+                                  {macM, KeyModifier::command | KeyModifier::shift, QStringLiteral("⇧⌘M")}}});
+  ASSERT_TRUE(refused.empty());
+
+  user.pressChord({XK_Super_L, XK_Shift_L, XK_m});
+  EXPECT_TRUE(test::runUntil([&] { return !pressed.empty(); }, 2000));
+  EXPECT_THAT(pressed, ElementsAre(ZorAction::toggleMicrophone));
+
+  user.pressChord({XK_Caps_Lock});  // locks
+  user.pressChord({XK_Super_L, XK_Shift_L, XK_m});
+  user.pressChord({XK_Caps_Lock});  // unlocks
+  EXPECT_TRUE(test::runUntil([&] { return pressed.size() == 2; }, 2000));
+
+  // Without its modifiers the key is the user's.
+  user.pressChord({XK_m});
+  test::drainEvents();
+  EXPECT_EQ(pressed.size(), 2u);
+}
+
+TEST_F(XvfbHotKeys, AKeyAnotherClientGrabbedFirstIsRefusedAndTheOthersStayLive) {
+  test::LogCapture errors("app.zorvane.app", QtCriticalMsg);
+  ASSERT_TRUE(user.grabKey(XK_e, XCB_MOD_MASK_4));
+
+  const auto refused = hotKeys.registerShortcuts({
+      {ZorAction::toggleEqualizer, {macE, KeyModifier::command, QStringLiteral("⌘E")}},
+      {ZorAction::openZorvane, {macK, KeyModifier::control | KeyModifier::option, QStringLiteral("⌃⌥K")}},
+  });
+  EXPECT_EQ(refused, std::set{ZorAction::toggleEqualizer});
+  EXPECT_THAT(errors.lines(), ElementsAre("Shortcut ⌘E for toggleEqualizer refused (10)"));
+
+  user.pressChord({XK_Control_L, XK_Alt_L, XK_k});
+  EXPECT_TRUE(test::runUntil([&] { return !pressed.empty(); }, 2000));
+  EXPECT_THAT(pressed, ElementsAre(ZorAction::openZorvane));
+}
+
+TEST_F(XvfbHotKeys, ReplacedShortcutsAreReleasedWithTheirLockVariants) {
+  hotKeys.registerShortcuts(
+      {{ZorAction::nextEqualizerPreset, {macK, KeyModifier::command, QStringLiteral("⌘K")}}});
+  test::XvfbClient other(display);
+  EXPECT_FALSE(other.grabKey(XK_k, XCB_MOD_MASK_4 | XCB_MOD_MASK_LOCK));
+
+  hotKeys.registerShortcuts({});
+  EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4));
+  EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4 | XCB_MOD_MASK_LOCK));
+  EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK));
+}
+
+TEST_F(XvfbHotKeys, TheSameShortcutTwiceIsRefusedTheSecondTime) {
+  const KeyShortcut same{macK, KeyModifier::command | KeyModifier::shift, QStringLiteral("⇧⌘K")};
+  const auto refused =
+      hotKeys.registerShortcuts({{ZorAction::cycleNoiseControl, same}, {ZorAction::toggleMicrophone, same}});
+  EXPECT_EQ(refused, std::set{ZorAction::toggleMicrophone});
+}
+
+TEST(X11HotKeyPlatformWithoutServer, RefusesEveryShortcut) {
+  auto platform = std::make_shared<X11HotKeyPlatform>(QStringLiteral(":4711"));
+  EXPECT_FALSE(platform->isConnected());
+  GlobalHotKeys hotKeys(platform);
+  const auto refused = hotKeys.registerShortcuts({
+      {ZorAction::toggleEqualizer, {macE, KeyModifier::command, QStringLiteral("⌘E")}},
+      {ZorAction::toggleMicrophone, {macM, KeyModifier::command, QStringLiteral("⌘M")}},
+  });
+  EXPECT_EQ(refused, (std::set{ZorAction::toggleEqualizer, ZorAction::toggleMicrophone}));
+}
+
+}  // namespace
+}  // namespace zor
