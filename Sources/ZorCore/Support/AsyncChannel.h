@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <stop_token>
 
+#include "ZorCore/Support/Assert.h"
 #include "ZorCore/Support/Continuation.h"
 #include "ZorCore/Support/Task.h"
 
@@ -152,12 +153,10 @@ class AsyncChannel : public std::enable_shared_from_this<AsyncChannel<T>> {
         second = true;
       }
     }
-    if (second) {
-      // A second consumer would silently take the first one's place.
-      detail::kitFault("AsyncChannel::next() called while another consumer waits");
-      c.resumeThrowing(std::logic_error("AsyncChannel has one consumer"));
-      return;
-    }
+    // A second consumer would silently take the first one's place.
+    ZOR_ASSERT(!second && "AsyncChannel::next() called while another consumer waits",
+               c.resumeThrowing(std::logic_error("AsyncChannel has one consumer"));
+               return );
     c.resume(std::move(ready));
   }
 

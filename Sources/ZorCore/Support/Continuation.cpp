@@ -5,9 +5,9 @@
 #include <QThread>
 #include <atomic>
 #include <map>
-#include <string>
 #include <utility>
 
+#include "ZorCore/Support/Assert.h"
 #include "ZorCore/Support/Log.h"
 
 #if defined(__has_feature)
@@ -276,25 +276,19 @@ void startOn(QObject* context, std::function<void()> run, std::function<void()> 
   if (auto target = targetOf(context)) target->post(std::move(work));
 }
 
-void kitFault(const char* what) {
-#ifndef NDEBUG
-  qFatal("Concurrency kit: %s", what);
-#else
-  qCCritical(Log::app()) << "Concurrency kit:" << what;
-#endif
-}
-
 void logRefusedResumption() {
   qCWarning(Log::app()) << "A resumption was refused: the thread that was to run it has ended";
 }
 
 void SameThread::verify(const char* what) const {
-  if (QThread::currentThread() == thread_) return;
-  const std::string text =
-      std::string(what) +
-      " completed on another thread than the one that awaits it; run work on another thread "
-      "with runOn, which hands the outcome back";
-  kitFault(text.c_str());
+  const bool here = QThread::currentThread() == thread_;
+  if (!here) {
+    qCCritical(Log::app(),
+               "%s completed on another thread than the one that awaits it; run work on another thread "
+               "with runOn, which hands the outcome back",
+               what);
+  }
+  ZOR_ASSERT(here && "a task ends on the thread that awaits it", );
 }
 
 }  // namespace zor::detail

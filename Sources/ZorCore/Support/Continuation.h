@@ -24,6 +24,7 @@
 #include <utility>
 #include <variant>
 
+#include "ZorCore/Support/Assert.h"
 #include "ZorCore/Support/detail/ResumeTarget.h"
 
 namespace zor {
@@ -149,8 +150,8 @@ class SuspendAwaiter {
   T await_resume() {
     stopCallback_.reset();
     uncount();
-    if (state_->target != currentTarget())
-      kitFault("a continuation ran on another thread than the one that suspended");
+    ZOR_ASSERT(state_->target == currentTarget() &&
+                   "a continuation ran on another thread than the one that suspended", );
     auto& result = state_->result;
     if (auto* error = std::get_if<std::exception_ptr>(&result)) std::rethrow_exception(*error);
     if constexpr (!std::is_void_v<T>) return std::move(std::get<Value>(result));

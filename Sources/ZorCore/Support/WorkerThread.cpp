@@ -4,6 +4,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "ZorCore/Support/Assert.h"
 #include "ZorCore/Support/Continuation.h"
 #include "ZorCore/Support/Log.h"
 
@@ -67,10 +68,7 @@ QObject* WorkerThread::context() const {
 }
 
 void WorkerThread::stop(std::chrono::milliseconds drainLimit) {
-  if (QThread::currentThread() == thread_.get()) {
-    detail::kitFault("a worker thread cannot stop itself");
-    return;
-  }
+  ZOR_ASSERT(QThread::currentThread() != thread_.get() && "a worker thread cannot stop itself", return );
   if (thread_->isFinished()) return;
   Thread* thread = thread_.get();
   if (!thread->target().post([thread, drainLimit] { thread->drain(drainLimit); })) thread->quit();

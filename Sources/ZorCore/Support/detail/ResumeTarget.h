@@ -90,8 +90,6 @@ bool postTo(QObject* ctx, std::function<void()> fn);
 // Resumptions posted and not yet run, process-wide; lets virtual-time tests run chains to their end.
 int pendingResumptions();
 
-// A broken invariant of the kit: aborts in Debug builds, logs a critical line otherwise.
-void kitFault(const char* what);
 // Logs a resumption refused because the thread that was to run it has ended.
 void logRefusedResumption();
 
