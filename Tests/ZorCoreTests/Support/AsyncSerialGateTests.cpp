@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/AsyncSerialGate.h"
@@ -61,7 +62,7 @@ TEST(AsyncSerialGate, ThrowingBodyReleasesTheGate) {
   test::Started<int> next(runStep(gate, clock, "n", log, 1s));
   clock.advance(5s);
   ASSERT_TRUE(bad.done());
-  EXPECT_THROW(std::rethrow_exception(bad.error()), DriverError);
+  EXPECT_TRUE(test::expectError<DriverError>(bad.error()));
   ASSERT_TRUE(next.done());
   EXPECT_EQ(*log, (Log{"h+", "h-", "throw", "n+", "n-"}));
   EXPECT_FALSE(gate.isLocked());
@@ -80,7 +81,7 @@ TEST(AsyncSerialGate, CancelledWaiterKeepsItsPlaceThenGivesTheGateOn) {
   EXPECT_FALSE(cancelled.done());  // waiting is not cut short
   clock.advance(10s);
   ASSERT_TRUE(cancelled.done());
-  EXPECT_THROW(std::rethrow_exception(cancelled.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(cancelled.error()));
   ASSERT_TRUE(next.done());
   EXPECT_EQ(*log, (Log{"h+", "h-", "n+", "n-"}));
 }

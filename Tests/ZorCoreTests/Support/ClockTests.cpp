@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/TestClock.h"
 #include "ZorCore/Support/TaskHandle.h"
 
@@ -66,7 +67,7 @@ TEST(TestClock, CancelledSleepThrowsAndLeavesNoSleeper) {
   stop.request_stop();
   test::drainEvents();
   ASSERT_TRUE(s.done());
-  EXPECT_THROW(std::rethrow_exception(s.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(s.error()));
   EXPECT_EQ(clock.pendingSleepers(), 0);
   EXPECT_EQ(clock.uptime(), Duration(0));
 }
@@ -102,7 +103,7 @@ TEST(SystemClock, CancellingALongSleepEndsItAtOnce) {
   stop.request_stop();
   test::drainEvents();
   ASSERT_TRUE(s.done());
-  EXPECT_THROW(std::rethrow_exception(s.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(s.error()));
   EXPECT_LT(timer.elapsed(), 1000);
 }
 

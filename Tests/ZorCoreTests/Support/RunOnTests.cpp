@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/AsyncChannel.h"
 #include "ZorCore/Support/RunOn.h"
@@ -88,7 +89,7 @@ TEST(RunOn, ErrorsAndStopsReachTheCaller) {
   ASSERT_TRUE(test::await(runOn(worker.context(), {}, [](std::stop_token) { return true; })));
   test::drainEvents();
   ASSERT_TRUE(call.done());
-  EXPECT_THROW(std::rethrow_exception(call.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(call.error()));
   EXPECT_EQ(seen->back, nullptr);
 }
 
@@ -101,7 +102,7 @@ TEST(RunOn, AnEndedWorkerAnswersItsCallersWithThreadEndedError) {
   ASSERT_TRUE(test::await(runOn(context, {}, [](std::stop_token) { return true; })));
   worker->stop(5ms);  // the body waits for ever: the drain gives up at its limit
   ASSERT_TRUE(test::runUntil([&] { return waiting.done(); }));
-  EXPECT_THROW(std::rethrow_exception(waiting.error()), ThreadEndedError);
+  EXPECT_TRUE(test::expectError<ThreadEndedError>(waiting.error()));
   EXPECT_FALSE(worker->isRunning());
 
   EXPECT_THROW(test::await(runOn(context, {}, [](std::stop_token) { return 1; })), ThreadEndedError)
@@ -121,7 +122,7 @@ TEST(RunOn, StoppingTheWorkerRunsOutWhatItsOwnerStopped) {
   stop.request_stop();
   worker.stop();
   ASSERT_TRUE(test::runUntil([&] { return call.done(); }));
-  EXPECT_THROW(std::rethrow_exception(call.error()), CancellationError) << "the body's own outcome";
+  EXPECT_TRUE(test::expectError<CancellationError>(call.error())) << "the body's own outcome";
 }
 
 TEST(RunOn, AnyObjectOfAThreadWithAnEventLoopServesAsContext) {

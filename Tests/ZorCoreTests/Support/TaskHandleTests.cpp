@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/TaskHandle.h"
@@ -31,7 +32,7 @@ TEST(TaskHandle, StoppedWaitsForTheEndAreTakenOut) {
     stop.request_stop();
     test::drainEvents();
     ASSERT_TRUE(wait.done());
-    EXPECT_THROW(std::rethrow_exception(wait.error()), CancellationError);
+    EXPECT_TRUE(test::expectError<CancellationError>(wait.error()));
   }
   EXPECT_EQ(state->waiterCount(), 0u);
   test::Started<void> last(handle.finished());

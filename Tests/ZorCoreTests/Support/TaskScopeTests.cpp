@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/TaskScope.h"
@@ -161,7 +162,7 @@ TEST(TaskScope, StoppedJoinThrowsCancellationAndLeavesNothingBehind) {
   stop.request_stop();
   test::drainEvents();
   ASSERT_TRUE(join.done());
-  EXPECT_THROW(std::rethrow_exception(join.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(join.error()));
   EXPECT_EQ(clock.pendingSleepers(), 1) << "only the child still sleeps";
   EXPECT_EQ(scope.runningCount(), 1u) << "stopping the join does not stop the children";
 
@@ -169,7 +170,7 @@ TEST(TaskScope, StoppedJoinThrowsCancellationAndLeavesNothingBehind) {
   already.request_stop();
   test::Started<bool> refused(scope.joinAll(clock, 10s, already.get_token()));
   ASSERT_TRUE(refused.done());
-  EXPECT_THROW(std::rethrow_exception(refused.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(refused.error()));
 }
 
 TEST(TaskScope, ChildErrorsAreLoggedWithTheScopeNameAndHandedOn) {
@@ -186,7 +187,7 @@ TEST(TaskScope, ChildErrorsAreLoggedWithTheScopeNameAndHandedOn) {
   test::drainEvents();
 
   ASSERT_EQ(handled.size(), 1u) << "a cancelled child is not an error";
-  EXPECT_THROW(std::rethrow_exception(handled[0]), DriverError);
+  EXPECT_TRUE(test::expectError<DriverError>(handled[0]));
   ASSERT_EQ(LogCapture::lines().size(), 1);
   EXPECT_EQ(LogCapture::lines()[0],
             "Task in battery poller failed: The device did not answer in time (battery reading).");

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/TestClock.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/Timeout.h"
@@ -71,11 +72,9 @@ TEST(WithTimeout, DeadlineAnswersAtOnceAndCancelsTheBody) {
   EXPECT_FALSE(call.done());
   clock.advance(1s);
   ASSERT_TRUE(call.done());
-  try {
-    std::rethrow_exception(call.error());
-  } catch (const DriverError& e) {
-    EXPECT_EQ(e, DriverError::timeout("battery reading"));
-    EXPECT_EQ(e.message(), QStringLiteral("The device did not answer in time (battery reading)."));
+  if (const auto e = test::expectError<DriverError>(call.error())) {
+    EXPECT_EQ(*e, DriverError::timeout("battery reading"));
+    EXPECT_EQ(e->message(), QStringLiteral("The device did not answer in time (battery reading)."));
   }
   test::drainEvents();
   EXPECT_TRUE(probe->sawStop);
@@ -91,7 +90,7 @@ TEST(WithTimeout, BodyThatIgnoresCancellationIsNotWaitedFor) {
   }));
   clock.advance(1s);
   ASSERT_TRUE(call.done());
-  EXPECT_THROW(std::rethrow_exception(call.error()), DriverError);
+  EXPECT_TRUE(test::expectError<DriverError>(call.error()));
   clock.advance(10s);  // the body ends later; its value is dropped
   EXPECT_TRUE(probe->finished);
   EXPECT_TRUE(probe->sawStop);
@@ -105,7 +104,7 @@ TEST(WithTimeout, CallerStoppedBeforeEntryStartsNothing) {
   test::Started<int> call(timed(clock, 10s, 1s, 1, probe, stop.get_token()));
   test::drainEvents();
   ASSERT_TRUE(call.done());
-  EXPECT_THROW(std::rethrow_exception(call.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(call.error()));
   EXPECT_FALSE(probe->started);
   EXPECT_EQ(clock.pendingSleepers(), 0);
 }
@@ -119,7 +118,7 @@ TEST(WithTimeout, CallerStoppedWhileBodyRunsIsAnsweredAtOnce) {
   stop.request_stop();
   test::drainEvents();
   ASSERT_TRUE(call.done());
-  EXPECT_THROW(std::rethrow_exception(call.error()), CancellationError);
+  EXPECT_TRUE(test::expectError<CancellationError>(call.error()));
   EXPECT_TRUE(probe->sawStop);
   EXPECT_EQ(clock.pendingSleepers(), 0);  // body and timer both stopped
   EXPECT_EQ(clock.uptime(), Duration(3s));
@@ -127,12 +126,9 @@ TEST(WithTimeout, CallerStoppedWhileBodyRunsIsAnsweredAtOnce) {
 
 TEST(WithTimeout, BodyErrorReachesTheCallerUnchanged) {
   TestClock clock;
-  try {
-    test::await(withTimeout(clock, 10s, "battery reading", {}, failingBody));
-    FAIL() << "expected an error";
-  } catch (const DriverError& e) {
-    EXPECT_EQ(e, DriverError::deviceError(5, "battery reading"));
-  }
+  EXPECT_EQ(test::expectError<DriverError>(
+                [&] { test::await(withTimeout(clock, 10s, "battery reading", {}, failingBody)); }),
+            DriverError::deviceError(5, "battery reading"));
   EXPECT_EQ(clock.pendingSleepers(), 0);
 }
 
