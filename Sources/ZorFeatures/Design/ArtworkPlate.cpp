@@ -10,7 +10,7 @@
 namespace zor {
 namespace {
 
-constexpr Motion::Curve kZoomMotion = Motion::Curve::spring(0.3, 0.85);
+constexpr Motion::Curve zoomMotion = Motion::Curve::spring(0.3, 0.85);
 
 QImage desaturated(const QImage& source) {
   QImage image = source.convertToFormat(QImage::Format_ARGB32);
@@ -66,7 +66,7 @@ void ArtworkPlate::setConnected(bool connected) {
 }
 
 void ArtworkPlate::setZoom(qreal zoom) {
-  zoom_.animateTo(zoom, kZoomMotion);
+  zoom_.animateTo(zoom, zoomMotion);
 }
 
 QSize ArtworkPlate::sizeHint() const {
@@ -82,7 +82,7 @@ void ArtworkPlate::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
-  p.setOpacity(connected_ ? 1 : kDisconnectedOpacity);
+  p.setOpacity(connected_ ? 1 : disconnectedOpacity);
   const QRectF plate(0, (height() - size_) / 2, fillsWidth_ ? width() : size_, size_);
   const qreal radius = cornerRadius(size_);
   Paint::fillRounded(p, plate, radius, Zor::plate.resolve(this));

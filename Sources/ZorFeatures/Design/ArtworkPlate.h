@@ -29,7 +29,7 @@ class ArtworkPlate : public QWidget {
  public:
   static qreal cornerRadius(qreal size);
   static qreal photoInset(qreal size, bool fillsWidth);
-  static constexpr qreal kDisconnectedOpacity = 0.55;
+  static constexpr qreal disconnectedOpacity = 0.55;
   // The symbol's colour, whatever the theme or appearance.
   static QColor symbolInk();
 

@@ -15,8 +15,8 @@ using namespace zor::literals;
 
 namespace {
 
-constexpr int kGaugeGap = 6;
-const QString kDash = QStringLiteral("\u2013");
+constexpr int gaugeGap = 6;
+const QString dash = QStringLiteral("\u2013");
 
 QFont levelFont() {
   return Zor::number(12, QFont::Medium);
@@ -36,7 +36,7 @@ BatteryGauge::Look BatteryGauge::gaugeLook(const std::optional<BatteryReading>& 
     return {false,
             0,
             Zor::clear,
-            kDash,
+            dash,
             Zor::tertiary,
             false,
             QCoreApplication::translate("Zorvane", "Battery unavailable")};
@@ -77,14 +77,14 @@ void BatteryGauge::refresh() {
 
 QSize BatteryGauge::sizeHint() const {
   const QFontMetricsF fm(levelFont());
-  if (!look_.hasReading) return {int(std::ceil(fm.horizontalAdvance(kDash))), int(std::ceil(fm.height()))};
-  qreal w = width_ + kGaugeGap + fm.horizontalAdvance(look_.text);
-  if (look_.bolt) w += kGaugeGap + boltBox();
+  if (!look_.hasReading) return {int(std::ceil(fm.horizontalAdvance(dash))), int(std::ceil(fm.height()))};
+  qreal w = width_ + gaugeGap + fm.horizontalAdvance(look_.text);
+  if (look_.bolt) w += gaugeGap + boltBox();
   return {int(std::ceil(w)), int(std::ceil(std::max(fm.height(), boltBox())))};
 }
 
 QRectF BatteryGauge::barRect() const {
-  return {0, (height() - kBarHeight) / 2, width_, kBarHeight};
+  return {0, (height() - barHeight) / 2, width_, barHeight};
 }
 
 void BatteryGauge::paintEvent(QPaintEvent*) {
@@ -104,11 +104,11 @@ void BatteryGauge::paintEvent(QPaintEvent*) {
   p.drawPath(Paint::capsule(QRectF(bar.topLeft(), QSizeF(look_.fillWidth, bar.height()))));
 
   const QFontMetricsF fm(levelFont());
-  qreal x = bar.right() + kGaugeGap;
+  qreal x = bar.right() + gaugeGap;
   p.setPen(look_.textColor.resolve(this));
   p.drawText(QRectF(x, 0, fm.horizontalAdvance(look_.text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
              look_.text);
-  x += fm.horizontalAdvance(look_.text) + kGaugeGap;
+  x += fm.horizontalAdvance(look_.text) + gaugeGap;
   if (look_.bolt) {
     const qreal box = boltBox();
     Symbols::paint(p, QRectF(x, (height() - box) / 2, box, box), "bolt.fill"_sym, Zor::success.resolve(this));

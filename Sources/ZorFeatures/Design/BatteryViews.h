@@ -37,7 +37,7 @@ class BatteryGauge : public QWidget {
   };
   static Look gaugeLook(const std::optional<BatteryReading>& reading, int threshold, qreal width);
 
-  static constexpr qreal kBarHeight = 5;
+  static constexpr qreal barHeight = 5;
 
   BatteryGauge(std::optional<BatteryReading> reading, int threshold, qreal width, QWidget* parent = nullptr);
 

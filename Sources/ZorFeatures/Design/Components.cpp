@@ -15,10 +15,10 @@ using namespace zor::literals;
 // ---- StatusPill ---------------------------------------------------------------------------------
 
 namespace {
-constexpr int kPillPadX = 8;
-constexpr int kPillPadY = 3;
-constexpr int kPillGap = 4;
-constexpr qreal kPillSymbol = 11;  // the small symbol scale beside caption text
+constexpr int pillPadX = 8;
+constexpr int pillPadY = 3;
+constexpr int pillGap = 4;
+constexpr qreal pillSymbol = 11;  // the small symbol scale beside caption text
 
 QFont pillFont() {
   return Zor::font(Zor::TextStyle::caption, QFont::Medium);
@@ -53,9 +53,8 @@ void StatusPill::setSymbol(std::optional<QString> symbol) {
 QSize StatusPill::sizeHint() const {
   const QFontMetricsF fm(pillFont());
   qreal w = fm.horizontalAdvance(text_);
-  if (symbol_) w += kPillSymbol + kPillGap;
-  return {int(std::ceil(w)) + 2 * kPillPadX,
-          int(std::ceil(std::max(fm.height(), kPillSymbol))) + 2 * kPillPadY};
+  if (symbol_) w += pillSymbol + pillGap;
+  return {int(std::ceil(w)) + 2 * pillPadX, int(std::ceil(std::max(fm.height(), pillSymbol))) + 2 * pillPadY};
 }
 
 QSize StatusPill::minimumSizeHint() const {
@@ -72,12 +71,12 @@ void StatusPill::paintEvent(QPaintEvent*) {
   p.setBrush(fill);
   p.drawPath(Paint::capsule(rect()));
 
-  const QRectF content = QRectF(rect()).adjusted(kPillPadX, kPillPadY, -kPillPadX, -kPillPadY);
+  const QRectF content = QRectF(rect()).adjusted(pillPadX, pillPadY, -pillPadX, -pillPadY);
   qreal x = content.left();
   if (symbol_) {
-    Symbols::paint(p, QRectF(x, content.center().y() - kPillSymbol / 2, kPillSymbol, kPillSymbol), *symbol_,
+    Symbols::paint(p, QRectF(x, content.center().y() - pillSymbol / 2, pillSymbol, pillSymbol), *symbol_,
                    color);
-    x += kPillSymbol + kPillGap;
+    x += pillSymbol + pillGap;
   }
   p.setFont(pillFont());
   p.setPen(color);

@@ -3,7 +3,7 @@
 namespace zor {
 
 namespace {
-constexpr QStringView kPrefix = u"art:";
+constexpr QStringView prefix = u"art:";
 }
 
 QString DeviceArtStore::resourcePath(const QString& id) {
@@ -22,7 +22,7 @@ QImage DeviceArtStore::bundled(const QString& id) {
   // holds at most one key per catalog entry.
   const DeviceArtCatalog::Entry* entry = DeviceArtCatalog::entry(id);
   if (!entry) return {};
-  const QString key = kPrefix.toString() + entry->id;
+  const QString key = prefix.toString() + entry->id;
   if (auto it = cache_.constFind(key); it != cache_.constEnd()) return *it;
   QImage image = loader_ ? loader_(entry->id) : QImage();
   cache_.insert(key, image);
@@ -30,8 +30,8 @@ QImage DeviceArtStore::bundled(const QString& id) {
 }
 
 std::optional<QString> DeviceArtStore::chosenID(const std::optional<QString>& choice) {
-  if (!choice || !choice->startsWith(kPrefix)) return std::nullopt;
-  const QString id = choice->mid(kPrefix.size());
+  if (!choice || !choice->startsWith(prefix)) return std::nullopt;
+  const QString id = choice->mid(prefix.size());
   if (!DeviceArtCatalog::entry(id)) return std::nullopt;
   return id;
 }

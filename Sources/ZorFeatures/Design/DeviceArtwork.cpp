@@ -18,7 +18,7 @@ namespace zor {
 // ---- DeviceArtwork ------------------------------------------------------------------------------
 
 qreal DeviceArtwork::zoomFor(bool cardHovered, bool reduceMotion) {
-  return cardHovered && !reduceMotion ? kHoverZoom : 1;
+  return cardHovered && !reduceMotion ? hoverZoom : 1;
 }
 
 DeviceArtwork::DeviceArtwork(const ManagedDevice& device, const ZorSettings& settings, qreal size,
@@ -62,7 +62,7 @@ class ArtTile final : public QAbstractButton {
  public:
   ArtTile(const DeviceArtCatalog::Entry& entry, QImage picture, QWidget* parent)
       : QAbstractButton(parent), picture_(std::move(picture)) {
-    setFixedSize(DeviceArtPicker::kTile);
+    setFixedSize(DeviceArtPicker::tileSize);
     setToolTip(entry.title);
     setAccessibleName(entry.title);
     setCheckable(true);
@@ -133,7 +133,7 @@ std::vector<DeviceArtPicker::Section> DeviceArtPicker::sections() {
 DeviceArtPicker::DeviceArtPicker(const ManagedDevice& device, ZorSettings& settings,
                                  std::function<void()> done, QWidget* parent, DeviceArtStore& store)
     : QWidget(parent), device_(device.id()), settings_(&settings), done_(std::move(done)) {
-  setFixedWidth(kWidth);
+  setFixedWidth(pickerWidth);
   auto* stack = new QVBoxLayout(this);
   stack->setContentsMargins(Zor::Spacing::l, Zor::Spacing::l, Zor::Spacing::l, Zor::Spacing::l);
   stack->setSpacing(Zor::Spacing::m);
@@ -176,7 +176,7 @@ DeviceArtPicker::DeviceArtPicker(const ManagedDevice& device, ZorSettings& setti
   useZorScrollBars(scroll);
   list->setAutoFillBackground(false);
   scroll->viewport()->setAutoFillBackground(false);
-  scroll->setFixedHeight(std::min(list->sizeHint().height(), kMaxScrollHeight));
+  scroll->setFixedHeight(std::min(list->sizeHint().height(), maxScrollHeight));
   stack->addWidget(scroll);
 
   auto* row = new QHBoxLayout;

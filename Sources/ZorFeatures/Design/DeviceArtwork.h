@@ -32,7 +32,7 @@ class DeviceArtwork : public ArtworkPlate {
   Q_OBJECT
 
  public:
-  static constexpr qreal kHoverZoom = 1.06;
+  static constexpr qreal hoverZoom = 1.06;
   static qreal zoomFor(bool cardHovered, bool reduceMotion);
 
   DeviceArtwork(const ManagedDevice& device, const ZorSettings& settings, qreal size, bool fillsWidth = false,
@@ -58,9 +58,9 @@ class DeviceArtPicker : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int kWidth = 500;
-  static constexpr int kMaxScrollHeight = 420;
-  static constexpr QSize kTile{68, 60};
+  static constexpr int pickerWidth = 500;
+  static constexpr int maxScrollHeight = 420;
+  static constexpr QSize tileSize{68, 60};
 
   // The device's stored choice; none when automatic.
   static std::optional<QString> current(const ZorSettings& settings, const DeviceID& device);

@@ -9,11 +9,11 @@
 namespace zor {
 namespace {
 
-constexpr Motion::Curve kHoverMotion = Motion::Curve::spring(0.22, 0.85);
-constexpr Motion::Curve kPressMotion = Motion::Curve::spring(0.14, 0.85);
-constexpr qreal kCardRadius = 16;
-constexpr qreal kShadowRadius = 14;
-constexpr QPointF kShadowOffset{0, 8};
+constexpr Motion::Curve hoverMotion = Motion::Curve::spring(0.22, 0.85);
+constexpr Motion::Curve pressMotion = Motion::Curve::spring(0.14, 0.85);
+constexpr qreal cardRadius = 16;
+constexpr qreal shadowRadius = 14;
+constexpr QPointF shadowOffset{0, 8};
 
 }  // namespace
 
@@ -105,7 +105,7 @@ void HoverCard::setHovering(bool hovering) {
   if (hovering == hovering_) return;
   hovering_ = hovering;
   update();
-  lift_.animateTo(hovering ? 1 : 0, kHoverMotion);
+  lift_.animateTo(hovering ? 1 : 0, hoverMotion);
   applyLift();
   // Like an environment value: everything inside the card learns of it.
   for (QWidget* child : findChildren<QWidget*>()) {
@@ -121,7 +121,7 @@ void HoverCard::applyLift() {
   const qreal scale = 1 + (target.scale - 1) * t;
   const qreal shadow = target.shadowOpacity * t;
   effect_->setScale(scale);
-  effect_->setShadow(shadow, kShadowRadius, kShadowOffset, kCardRadius);
+  effect_->setShadow(shadow, shadowRadius, shadowOffset, cardRadius);
   effect_->setEnabled(scale != 1 || shadow > 0);
 }
 
@@ -138,8 +138,8 @@ void HoverCard::leaveEvent(QEvent* event) {
 void HoverCard::paintEvent(QPaintEvent*) {
   const Look l = look(hovering_, Zor::reduceMotion());
   QPainter p(this);
-  Paint::fillRounded(p, rect(), kCardRadius, l.fill.resolve(this));
-  Paint::strokeRoundedInside(p, rect(), kCardRadius, l.border.resolve(this));
+  Paint::fillRounded(p, rect(), cardRadius, l.fill.resolve(this));
+  Paint::strokeRoundedInside(p, rect(), cardRadius, l.border.resolve(this));
 }
 
 // ---- PressableButton ----------------------------------------------------------------------------
@@ -153,8 +153,8 @@ PressableButton::PressableButton(QWidget* parent)
   effect_->setEnabled(false);
   setGraphicsEffect(effect_);
   connect(&press_, &Motion::Value::changed, this, &PressableButton::applyPress);
-  connect(this, &QAbstractButton::pressed, this, [this] { press_.animateTo(1, kPressMotion); });
-  connect(this, &QAbstractButton::released, this, [this] { press_.animateTo(0, kPressMotion); });
+  connect(this, &QAbstractButton::pressed, this, [this] { press_.animateTo(1, pressMotion); });
+  connect(this, &QAbstractButton::released, this, [this] { press_.animateTo(0, pressMotion); });
 }
 
 PressableButton::Look PressableButton::look(bool pressed, bool reduceMotion) {

@@ -69,7 +69,7 @@ PageScaffold::PageScaffold(const QString& title, std::optional<QString> subtitle
   useZorScrollBars(this);
 
   auto* canvas = new Canvas;
-  auto* centring = new CentredColumn(canvas, kMaxColumnWidth);
+  auto* centring = new CentredColumn(canvas, maxColumnWidth);
 
   column_ = new QWidget;
   auto* stack = new QVBoxLayout(column_);

@@ -22,7 +22,7 @@ class PageScaffold : public QScrollArea {
   Q_OBJECT
 
  public:
-  static constexpr int kMaxColumnWidth = 1120;
+  static constexpr int maxColumnWidth = 1120;
 
   // Takes ownership of `accessory` (may be null) and `content`.
   PageScaffold(const QString& title, std::optional<QString> subtitle, QWidget* accessory, QWidget* content,

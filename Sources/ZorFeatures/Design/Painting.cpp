@@ -11,7 +11,7 @@ namespace {
 
 // One corner's curve runs this many radii along each edge; it starts with a low curvature, so the
 // edge flows into the corner.
-constexpr qreal kCornerExtent = 1.28;
+constexpr qreal cornerExtent = 1.28;
 
 void blurLine(uchar* data, int count, int stride, int radius, std::vector<int>& scratch) {
   scratch.assign(std::size_t(count), 0);
@@ -55,7 +55,7 @@ QPainterPath roundedRect(const QRectF& rect, qreal radius) {
   }
   // Along each edge the curve takes `a`; its handles sit `c` from the corner, chosen so that the
   // curve passes where a circular arc of radius r would at its middle.
-  const qreal a = std::min(r * kCornerExtent, half);
+  const qreal a = std::min(r * cornerExtent, half);
   const qreal c = std::clamp((2.3431 * r - a) / 3, qreal(0), a);
   const qreal l = rect.left(), t = rect.top(), rt = rect.right(), b = rect.bottom();
   path.moveTo(l + a, t);

@@ -28,7 +28,7 @@ struct Entry {
 
 // The one table of symbols. The build copies every icon named here into the resources (see
 // cmake/ZorDesignResources.cmake); keep one entry per name.
-constexpr Entry kTable[] = {
+constexpr Entry symbolTable[] = {
     // Device classes
     {"computermouse", adwaita("devices/input-mouse")},
     {"keyboard", adwaita("devices/input-keyboard")},
@@ -129,7 +129,7 @@ constexpr Entry kTable[] = {
 };
 
 const Entry* find(QStringView name) {
-  for (const Entry& e : kTable) {
+  for (const Entry& e : symbolTable) {
     if (name == QLatin1StringView(e.name)) return &e;
   }
   return nullptr;
@@ -139,7 +139,7 @@ struct Codepoint {
   const char* icon;
   char32_t codepoint;
 };
-constexpr Codepoint kCodepoints[] = {
+constexpr Codepoint codepoints[] = {
 #include "ZorFeatures/Design/MdiCodepoints.inc"
 };
 
@@ -186,7 +186,7 @@ std::optional<Source> lookup(QStringView name) {
 
 std::vector<QString> names() {
   std::vector<QString> result;
-  for (const Entry& e : kTable) result.push_back(QString::fromLatin1(e.name));
+  for (const Entry& e : symbolTable) result.push_back(QString::fromLatin1(e.name));
   return result;
 }
 
@@ -195,7 +195,7 @@ QString adwaitaResource(const char* icon) {
 }
 
 char32_t materialDesignCodepoint(const QString& icon) {
-  for (const Codepoint& c : kCodepoints) {
+  for (const Codepoint& c : codepoints) {
     if (icon == QLatin1StringView(c.icon)) return c.codepoint;
   }
   return 0;

@@ -16,7 +16,7 @@ Zor::Theme currentTheme = Zor::Theme::graphite;
 std::atomic<Appearance> defaultAppearanceValue{Appearance::dark};
 std::atomic<bool> reduceMotionValue{false};
 
-constexpr const char* kAppearanceProperty = "zorAppearance";
+constexpr const char* appearanceProperty = "zorAppearance";
 
 QColor srgb(double r, double g, double b) {
   return QColor::fromRgbF(float(r), float(g), float(b), 1.0f);
@@ -168,7 +168,7 @@ QColor DynamicColor::resolve(const QWidget* widget) const {
 
 Appearance Zor::appearance(const QWidget* widget) {
   for (const QWidget* w = widget; w; w = w->parentWidget()) {
-    const QVariant v = w->property(kAppearanceProperty);
+    const QVariant v = w->property(appearanceProperty);
     if (v.isValid()) return v.toInt() == int(Appearance::dark) ? Appearance::dark : Appearance::light;
   }
   return defaultAppearance();
@@ -176,7 +176,7 @@ Appearance Zor::appearance(const QWidget* widget) {
 
 void Zor::setAppearance(QWidget* widget, std::optional<Appearance> appearance) {
   if (!widget) return;
-  widget->setProperty(kAppearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
+  widget->setProperty(appearanceProperty, appearance ? QVariant(int(*appearance)) : QVariant());
   repaint(widget);
 }
 

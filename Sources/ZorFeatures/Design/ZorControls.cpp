@@ -26,9 +26,9 @@ void ZorCard::paintEvent(QPaintEvent*) {
 // ---- Switch -------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kLabelGap = 8;
-constexpr qreal kKnobInset = 2.5;
-constexpr Motion::Curve kKnobMotion = Motion::Curve::spring(0.18, 0.85);
+constexpr int labelGap = 8;
+constexpr qreal knobInset = 2.5;
+constexpr Motion::Curve knobMotion = Motion::Curve::spring(0.18, 0.85);
 }  // namespace
 
 ZorSwitch::ZorSwitch(const QString& label, bool showsLabel, QWidget* parent)
@@ -40,19 +40,19 @@ ZorSwitch::ZorSwitch(const QString& label, bool showsLabel, QWidget* parent)
   setFocusPolicy(Qt::TabFocus);
   setSizePolicy(showsLabel ? QSizePolicy::Preferred : QSizePolicy::Fixed, QSizePolicy::Fixed);
   connect(this, &QAbstractButton::toggled, this,
-          [this](bool on) { knob_.animateTo(on ? 1 : 0, kKnobMotion); });
+          [this](bool on) { knob_.animateTo(on ? 1 : 0, knobMotion); });
 }
 
 QRect ZorSwitch::trackRect() const {
-  const int x = showsLabel_ ? width() - kTrack.width() : 0;
-  return {QPoint(x, (height() - kTrack.height()) / 2), kTrack};
+  const int x = showsLabel_ ? width() - trackSize.width() : 0;
+  return {QPoint(x, (height() - trackSize.height()) / 2), trackSize};
 }
 
 QSize ZorSwitch::sizeHint() const {
-  if (!showsLabel_) return kTrack;
+  if (!showsLabel_) return trackSize;
   const QFontMetricsF fm(font());
-  return {int(std::ceil(fm.horizontalAdvance(text()))) + kLabelGap + kTrack.width(),
-          std::max(kTrack.height(), int(std::ceil(fm.height())))};
+  return {int(std::ceil(fm.horizontalAdvance(text()))) + labelGap + trackSize.width(),
+          std::max(trackSize.height(), int(std::ceil(fm.height())))};
 }
 
 QSize ZorSwitch::minimumSizeHint() const {
@@ -69,7 +69,7 @@ void ZorSwitch::paintEvent(QPaintEvent*) {
   if (showsLabel_) {
     p.setPen(Zor::primary.resolve(this));
     p.setFont(font());
-    const QRect textArea(0, 0, width() - kTrack.width() - kLabelGap, height());
+    const QRect textArea(0, 0, width() - trackSize.width() - labelGap, height());
     p.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                QFontMetricsF(font()).elidedText(text(), Qt::ElideRight, textArea.width() + 0.5));
   }
@@ -78,9 +78,9 @@ void ZorSwitch::paintEvent(QPaintEvent*) {
   p.setBrush((isChecked() ? Zor::ink : Zor::strongHairline).resolve(this));
   p.drawPath(Paint::capsule(track));
 
-  const qreal side = track.height() - 2 * kKnobInset;
-  const qreal travel = track.width() - 2 * kKnobInset - side;
-  const QRectF knob(track.left() + kKnobInset + travel * knob_.value(), track.top() + kKnobInset, side, side);
+  const qreal side = track.height() - 2 * knobInset;
+  const qreal travel = track.width() - 2 * knobInset - side;
+  const QRectF knob(track.left() + knobInset + travel * knob_.value(), track.top() + knobInset, side, side);
   QPainterPath circle;
   circle.addEllipse(knob);
   Paint::shadow(p, circle, QColor(0, 0, 0, 46), 1, QPointF(0, 0.5));
@@ -91,9 +91,9 @@ void ZorSwitch::paintEvent(QPaintEvent*) {
 // ---- Button -------------------------------------------------------------------------------------
 
 namespace {
-constexpr int kPadX = 12;
-constexpr int kPadY = 6;
-constexpr int kSymbolGap = 6;
+constexpr int padX = 12;
+constexpr int padY = 6;
+constexpr int symbolGap = 6;
 }  // namespace
 
 ZorButton::ZorButton(const QString& text, bool prominent, QWidget* parent)
@@ -127,8 +127,8 @@ ZorButton::Look ZorButton::look(bool prominent, bool enabled, bool pressed) {
 QSize ZorButton::sizeHint() const {
   const QFontMetricsF fm(font());
   qreal w = fm.horizontalAdvance(text());
-  if (!symbol_.isEmpty()) w += Symbols::boxFor(font().pixelSize()) + (text().isEmpty() ? 0 : kSymbolGap);
-  return {int(std::ceil(w)) + 2 * kPadX, int(std::ceil(fm.height())) + 2 * kPadY};
+  if (!symbol_.isEmpty()) w += Symbols::boxFor(font().pixelSize()) + (text().isEmpty() ? 0 : symbolGap);
+  return {int(std::ceil(w)) + 2 * padX, int(std::ceil(fm.height())) + 2 * padY};
 }
 
 QSize ZorButton::minimumSizeHint() const {
@@ -148,10 +148,10 @@ void ZorButton::paintEvent(QPaintEvent*) {
   Paint::strokeRoundedInside(p, r, Zor::Radius::small, l.border.resolve(this));
 
   const QColor textColor = l.text.resolve(this);
-  const QRect content = rect().adjusted(kPadX, kPadY, -kPadX, -kPadY);
+  const QRect content = rect().adjusted(padX, padY, -padX, -padY);
   const QFontMetricsF fm(font());
   const qreal box = symbol_.isEmpty() ? 0 : Symbols::boxFor(font().pixelSize());
-  const qreal gap = symbol_.isEmpty() || text().isEmpty() ? 0 : kSymbolGap;
+  const qreal gap = symbol_.isEmpty() || text().isEmpty() ? 0 : symbolGap;
   const QString shown = fm.elidedText(text(), Qt::ElideRight, content.width() + 0.5 - box - gap);
   const qreal used = box + gap + fm.horizontalAdvance(shown);
   qreal x = content.left() + std::max(0.0, (content.width() - used) / 2);

@@ -53,7 +53,7 @@ class ZorSwitch : public QAbstractButton {
   Q_OBJECT
 
  public:
-  static constexpr QSize kTrack{34, 20};
+  static constexpr QSize trackSize{34, 20};
 
   explicit ZorSwitch(const QString& label, bool showsLabel = true, QWidget* parent = nullptr);
 

@@ -20,13 +20,13 @@ using namespace zor::literals;
 
 namespace {
 
-constexpr int kTriggerPadX = 10;
-constexpr int kTriggerPadY = 6;
-constexpr int kTriggerGap = 8;
-constexpr int kSymbolFrame = 16;
-constexpr int kChevronGap = 6;
-constexpr int kArrow = 8;  // height of the popover's arrow
-constexpr qreal kPopoverRadius = 10;
+constexpr int triggerPadX = 10;
+constexpr int triggerPadY = 6;
+constexpr int triggerGap = 8;
+constexpr int symbolFrame = 16;
+constexpr int chevronGap = 6;
+constexpr int arrowHeight = 8;  // height of the popover's arrow
+constexpr qreal popoverRadius = 10;
 
 // The trigger's accessible value is the label it shows.
 class TriggerAccessible final : public QAccessibleWidget {
@@ -137,7 +137,7 @@ class DropdownMenu::Popup final : public QWidget {
   explicit Popup(DropdownMenu* menu) : QWidget(menu, Qt::Popup | Qt::FramelessWindowHint), menu_(menu) {
     setAttribute(Qt::WA_TranslucentBackground);
     auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(1, kArrow + 1, 1, 1);
+    outer->setContentsMargins(1, arrowHeight + 1, 1, 1);
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -199,7 +199,7 @@ class DropdownMenu::Popup final : public QWidget {
     column->adjustSize();
     const int contentHeight =
         column->heightForWidth(w - 2) > 0 ? column->heightForWidth(w - 2) : column->sizeHint().height();
-    setFixedSize(w, std::min(contentHeight, kMaxPopupHeight) + kArrow + 2);
+    setFixedSize(w, std::min(contentHeight, maxPopupHeight) + arrowHeight + 2);
     column->setMinimumWidth(0);
     column->setMaximumWidth(QWIDGETSIZE_MAX);
   }
@@ -210,16 +210,16 @@ class DropdownMenu::Popup final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, kArrow + 0.5, -0.5, -0.5);
-    QPainterPath shape = Paint::roundedRect(body, kPopoverRadius);
+    const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
+    QPainterPath shape = Paint::roundedRect(body, popoverRadius);
     // The arrow points at the middle of the trigger.
     const qreal tip =
         std::clamp(qreal(menu_->mapToGlobal(QPoint(menu_->width() / 2, 0)).x() - mapToGlobal(QPoint()).x()),
-                   kPopoverRadius + kArrow, width() - kPopoverRadius - kArrow);
+                   popoverRadius + arrowHeight, width() - popoverRadius - arrowHeight);
     QPainterPath arrow;
-    arrow.moveTo(tip - kArrow, body.top() + 1);
+    arrow.moveTo(tip - arrowHeight, body.top() + 1);
     arrow.lineTo(tip, 0.5);
-    arrow.lineTo(tip + kArrow, body.top() + 1);
+    arrow.lineTo(tip + arrowHeight, body.top() + 1);
     arrow.closeSubpath();
     shape = shape.united(arrow);
     p.setPen(QPen(Zor::strongHairline.resolve(this), 1));
@@ -331,7 +331,7 @@ std::vector<std::vector<QAbstractButton*>> DropdownMenu::rowButtons() const {
 }
 
 QSize DropdownMenu::sizeHint() const {
-  return {width_, int(std::ceil(QFontMetricsF(font()).height())) + 2 * kTriggerPadY};
+  return {width_, int(std::ceil(QFontMetricsF(font()).height())) + 2 * triggerPadY};
 }
 
 QSize DropdownMenu::minimumSizeHint() const {
@@ -349,19 +349,19 @@ void DropdownMenu::paintEvent(QPaintEvent*) {
   Paint::fillRounded(p, r, 7, (open ? Zor::raised : Zor::surface).resolve(this));
   Paint::strokeRoundedInside(p, r, 7, (open ? Zor::ink.opacity(0.6f) : Zor::strongHairline).resolve(this));
 
-  const QRectF content = r.adjusted(kTriggerPadX, kTriggerPadY, -kTriggerPadX, -kTriggerPadY);
+  const QRectF content = r.adjusted(triggerPadX, triggerPadY, -triggerPadX, -triggerPadY);
   const QColor secondary = Zor::secondary.resolve(this);
   qreal x = content.left();
   if (symbol_) {
     const qreal box = Symbols::boxFor(font().pixelSize());
-    Symbols::paint(p, QRectF(x + (kSymbolFrame - box) / 2, content.center().y() - box / 2, box, box),
-                   *symbol_, secondary);
-    x += kSymbolFrame + kTriggerGap;
+    Symbols::paint(p, QRectF(x + (symbolFrame - box) / 2, content.center().y() - box / 2, box, box), *symbol_,
+                   secondary);
+    x += symbolFrame + triggerGap;
   }
   const qreal chevron = Symbols::boxFor(Zor::font(Zor::TextStyle::caption2).pixelSize());
   Symbols::paint(p, QRectF(content.right() - chevron, content.center().y() - chevron / 2, chevron, chevron),
                  "chevron.up.chevron.down"_sym, secondary);
-  const QRectF labelArea(x, content.top(), std::max(0.0, content.right() - chevron - kChevronGap - x),
+  const QRectF labelArea(x, content.top(), std::max(0.0, content.right() - chevron - chevronGap - x),
                          content.height());
   p.setFont(font());
   p.setPen(Zor::primary.resolve(this));

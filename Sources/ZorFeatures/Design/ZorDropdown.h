@@ -51,8 +51,8 @@ class DropdownMenu : public QAbstractButton {
   Q_OBJECT
 
  public:
-  static constexpr int kMinPopupWidth = 260;
-  static constexpr int kMaxPopupHeight = 460;
+  static constexpr int minPopupWidth = 260;
+  static constexpr int maxPopupHeight = 460;
 
   struct Row {
     QString title;
@@ -79,8 +79,8 @@ class DropdownMenu : public QAbstractButton {
   // A divider above every section whose id differs from the first section's; then the title, the
   // rows and the footnote, each when present.
   static std::vector<Entry> entries(const std::vector<Section>& sections);
-  // The popover is `width` wide but at least kMinPopupWidth.
-  static int popupWidth(int width) { return std::max(width, kMinPopupWidth); }
+  // The popover is `width` wide but at least minPopupWidth.
+  static int popupWidth(int width) { return std::max(width, minPopupWidth); }
 
   explicit DropdownMenu(QWidget* parent = nullptr);
   ~DropdownMenu() override;

@@ -12,8 +12,8 @@
 namespace zor {
 namespace {
 
-constexpr int kExtent = 8;
-constexpr int kMinThumb = 24;
+constexpr int extent = 8;
+constexpr int minThumb = 24;
 
 // Lays a scroll bar out as one thumb over the whole groove; draws only the thumb.
 class ScrollBarStyle final : public QProxyStyle {
@@ -21,8 +21,8 @@ class ScrollBarStyle final : public QProxyStyle {
   ScrollBarStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
   int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
-    if (metric == PM_ScrollBarExtent) return kExtent;
-    if (metric == PM_ScrollBarSliderMin) return kMinThumb;
+    if (metric == PM_ScrollBarExtent) return extent;
+    if (metric == PM_ScrollBarSliderMin) return minThumb;
     return QProxyStyle::pixelMetric(metric, option, widget);
   }
 
@@ -40,9 +40,9 @@ class ScrollBarStyle final : public QProxyStyle {
     const bool horizontal = bar->orientation == Qt::Horizontal;
     const int length = horizontal ? groove.width() : groove.height();
     const int range = bar->maximum - bar->minimum;
-    const int thumb =
-        range <= 0 ? length
-                   : std::max(kMinThumb, int(qint64(length) * bar->pageStep / (range + bar->pageStep)));
+    const int thumb = range <= 0
+                          ? length
+                          : std::max(minThumb, int(qint64(length) * bar->pageStep / (range + bar->pageStep)));
     const int position = sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition,
                                                  std::max(0, length - thumb), bar->upsideDown);
     const QRect slider = horizontal ? QRect(groove.x() + position, groove.y(), thumb, groove.height())

@@ -8,8 +8,8 @@
 
 namespace zor {
 namespace {
-constexpr int kInset = 3;
-constexpr int kGap = 2;
+constexpr int inset = 3;
+constexpr int gap = 2;
 
 QRectF lerp(const QRectF& a, const QRectF& b, qreal t) {
   return {a.x() + (b.x() - a.x()) * t, a.y() + (b.y() - a.y()) * t, a.width() + (b.width() - a.width()) * t,
@@ -166,14 +166,14 @@ void SegmentedControl::segmentLeft(int index) {
 }
 
 QSize SegmentedControl::sizeHint() const {
-  int w = 2 * kInset;
+  int w = 2 * inset;
   int h = 0;
   for (std::size_t i = 0; i < segments_.size(); ++i) {
     const QSize s = segments_[i]->sizeHint();
-    w += s.width() + (i ? kGap : 0);
+    w += s.width() + (i ? gap : 0);
     h = std::max(h, s.height());
   }
-  return {w, h + 2 * kInset};
+  return {w, h + 2 * inset};
 }
 
 QSize SegmentedControl::minimumSizeHint() const {
@@ -188,11 +188,11 @@ QRectF SegmentedControl::pillRect() const {
 }
 
 void SegmentedControl::layoutSegments() {
-  int x = kInset;
+  int x = inset;
   for (Segment* s : segments_) {
     const int w = s->sizeHint().width();
-    s->setGeometry(x, kInset, w, std::max(0, height() - 2 * kInset));
-    x += w + kGap;
+    s->setGeometry(x, inset, w, std::max(0, height() - 2 * inset));
+    x += w + gap;
   }
 }
 

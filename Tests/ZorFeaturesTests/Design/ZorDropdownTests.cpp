@@ -126,8 +126,8 @@ TEST(ZorDropdown, PopupWidthAndHeight) {
   ZorDropdown<int> menu(many, 5, u"Choice 5"_s, std::nullopt, 200, {});
   menu.show();
   menu.open();
-  EXPECT_LE(menu.popup()->height(), DropdownMenu::kMaxPopupHeight + 10);
-  EXPECT_GE(menu.popup()->height(), DropdownMenu::kMaxPopupHeight);
+  EXPECT_LE(menu.popup()->height(), DropdownMenu::maxPopupHeight + 10);
+  EXPECT_GE(menu.popup()->height(), DropdownMenu::maxPopupHeight);
 }
 
 TEST(ZorDropdown, AccessibleValueIsTheLabel) {
