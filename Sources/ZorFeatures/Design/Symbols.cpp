@@ -124,6 +124,10 @@ constexpr Entry symbolTable[] = {
     {"exclamationmark.circle", mdi("alert-circle-outline")},
     {"questionmark.circle", mdi("help-circle-outline")},
     {"arrow.clockwise", adwaita("actions/view-refresh")},
+    // Devices home page
+    {"chevron.right", mdi("chevron-right")},
+    {"lock.fill", mdi("lock")},
+    {"lock.shield", adwaita("status/security-high")},
     // What an unknown name draws.
     {"questionmark", mdi("help")},
 };
