@@ -20,6 +20,7 @@
 #include <QUuid>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -39,6 +40,7 @@
 #include "ZorCore/Model/ButtonActivity.h"
 #include "ZorCore/Persistence/DeviceRepository.h"
 #include "ZorCore/Persistence/KnownDevice.h"
+#include "ZorCore/Support/AsyncSerialGate.h"
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/TaskHandle.h"
@@ -165,13 +167,37 @@ class DeviceManager final : public QObject {
   // the message alone when it already contains the description.
   static QString failureText(const QString& description, const QString& message);
 
-  // --- permissions, battery -------------------------------------------------------------------------
+  // --- battery -------------------------------------------------------------------------------------
+
+  // Reads a ready device's battery through its own protocol under the operation timeout and records
+  // it. A failure marks the device failed and closes its session; an outcome that arrives after the
+  // session it was read on has gone changes nothing. Never throws.
+  Task<void> refreshBattery(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // The device's samples of the last `days` days, oldest first; empty when the repository fails.
+  Task<std::vector<BatterySample>> batteryHistory(std::shared_ptr<ManagedDevice> device, std::int64_t days,
+                                                  std::stop_token token = {});
+
+  // --- permissions ---------------------------------------------------------------------------------
 
   // Asks the transport provider for Input Monitoring, then Bluetooth, and stores what changed.
   Task<void> refreshPermissions(std::stop_token token = {});
-  // Reads a ready device's battery through its own protocol under the operation timeout and records
-  // it. A failure marks the device failed and closes its session. Never throws.
-  Task<void> refreshBattery(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // Asks the system for the permission (it may prompt), stores the answer (observers always hear of
+  // it) and connects the devices that waited for it. Returns the answer.
+  Task<PermissionStatus> requestPermission(ConnectionRequirement requirement, std::stop_token token = {});
+  // Refreshes both permissions, then connects the devices waiting for Input Monitoring and then
+  // those waiting for Bluetooth, when granted.
+  Task<void> retryWaitingDevices(std::stop_token token = {});
+
+  // --- known devices -------------------------------------------------------------------------------
+
+  // The user's own name: trimmed; blank or none clears it. Stored at once.
+  void rename(const std::shared_ptr<ManagedDevice>& device, std::optional<QString> name);
+  // Whether the device connects by itself from the next automatic connection or retry on. Stored at
+  // once; connects or disconnects nothing.
+  void setAutoConnect(bool value, const std::shared_ptr<ManagedDevice>& device);
+  // Removes the device's record and battery history. An absent device leaves the list; a present one
+  // stays as a newly seen device would be: no alias, connecting automatically, its driver bound again.
+  Task<void> forget(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
 
   // Tasks the manager started that have not ended yet (discovery, maintenance, attempts, event
   // loops, closes and repository writes).
@@ -252,16 +278,43 @@ class DeviceManager final : public QObject {
 
   // Battery readings (DeviceManagerBattery.cpp).
   static Task<void> runRefreshBattery(Self self, Device device, std::stop_token token);
+  static Task<std::vector<BatterySample>> runBatteryHistory(Self self, Device device, std::int64_t days,
+                                                            std::stop_token token);
   void record(const BatteryReading& reading, ManagedDevice& device);
   void ingestOSBattery(ManagedDevice& device);
 
-  // Known devices and permissions (DeviceManagerKnownDevices.cpp).
-  static Task<void> loadKnownDevices(Self self, std::stop_token token);
+  // Permissions (DeviceManagerPermissions.cpp).
   static Task<void> runRefreshPermissions(Self self, std::stop_token token);
+  static Task<PermissionStatus> runRequestPermission(Self self, ConnectionRequirement requirement,
+                                                     std::stop_token token);
+  static Task<void> runRetryWaitingDevices(Self self, std::stop_token token);
+  static Task<void> connectDevicesWaiting(Self self, ConnectionRequirement requirement,
+                                          std::stop_token token);
+  // Stores the status and notifies observers even when it did not change.
+  void forcePermission(ConnectionRequirement requirement, PermissionStatus status);
+
+  // Known devices (DeviceManagerKnownDevices.cpp).
+  static Task<void> loadKnownDevices(Self self, std::stop_token token);
   bool shouldPersist(const ManagedDevice& device) const;
   void persistIfNeeded(ManagedDevice& device, bool force);
-  static Task<void> write(std::shared_ptr<DeviceRepository> repository, KnownDevice record,
-                          std::stop_token token);
+  static Task<void> runForget(Self self, Device device, std::stop_token token);
+
+  // The repository, one call at a time in the order the manager made them, awaited or not: an older
+  // write never lands after a newer one, nor after the forget that followed it.
+  using RepositoryCall = std::function<Task<void>(DeviceRepository&, std::stop_token)>;
+  // A write nothing needs to wait for: queued now, run in writes_, a failure dropped without a log.
+  TaskHandle enqueueWrite(RepositoryCall call);
+  static Task<void> runWrite(std::shared_ptr<AsyncSerialGate> turns,
+                             std::shared_ptr<DeviceRepository> repository, RepositoryCall call,
+                             std::stop_token token);
+  // A read in its turn behind the writes queued before it.
+  template <typename Call>
+  auto inTurn(Call call, std::stop_token token)
+      -> Task<TaskResultOf<Call, DeviceRepository&, std::stop_token>> {
+    return repositoryTurns_->run(token, [repository = repository_, call = std::move(call), token] {
+      return call(*repository, token);
+    });
+  }
 
   // Collaborators, fixed at construction.
   DriverRegistry registry_;
@@ -305,6 +358,8 @@ class DeviceManager final : public QObject {
   TaskScope sessions_;
   // Repository writes: never cancelled by stop(), which waits for them.
   TaskScope writes_;
+  // Every repository call takes its turn here.
+  std::shared_ptr<AsyncSerialGate> repositoryTurns_ = std::make_shared<AsyncSerialGate>();
 };
 
 template <typename Operation>

@@ -1,4 +1,5 @@
-// Known devices (remembered across launches) and the permission states.
+// Known devices, remembered across launches: loading them at start, storing them, the user's rename,
+// automatic-connection choice and forget, and the queue every repository call goes through.
 
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Manager/ZorSettings.h"
@@ -10,31 +11,38 @@ namespace {
 // A record is written again at most this often unless forced.
 constexpr auto persistInterval = std::chrono::seconds(300);
 constexpr std::int64_t secondsPerDay = 86'400;
+// Far enough back for any history, near enough that the arithmetic cannot overflow.
+constexpr std::int64_t maximumDays = 3'650'000;
 }  // namespace
 
-Task<void> DeviceManager::refreshPermissions(std::stop_token token) {
-  return runRefreshPermissions(Self(this), std::move(token));
+// --- the repository queue ---------------------------------------------------------------------------
+
+TaskHandle DeviceManager::enqueueWrite(RepositoryCall call) {
+  // The child reaches the queue before spawn() returns, so writes queue in the order they are made.
+  return writes_.spawn([turns = repositoryTurns_, repository = repository_, call = std::move(call)](
+                           std::stop_token t) { return runWrite(turns, repository, call, std::move(t)); });
 }
 
-Task<void> DeviceManager::runRefreshPermissions(Self self, std::stop_token token) {
-  for (const auto requirement : {ConnectionRequirement::inputMonitoring, ConnectionRequirement::bluetooth}) {
-    PermissionStatus status;
-    try {
-      status = co_await self->transports_->status(requirement, token);
-    } catch (const CancellationError&) {
-      co_return;
-    }
-    if (!self) co_return;
-    self->setPermission(requirement, status);
+Task<void> DeviceManager::runWrite(std::shared_ptr<AsyncSerialGate> turns,
+                                   std::shared_ptr<DeviceRepository> repository, RepositoryCall call,
+                                   std::stop_token token) {
+  try {
+    co_await turns->run(token,
+                        [repository, call = std::move(call), token] { return call(*repository, token); });
+  } catch (...) {
+    // The in-memory copy counts as written.
   }
 }
 
+// --- loading ----------------------------------------------------------------------------------------
+
 Task<void> DeviceManager::loadKnownDevices(Self self, std::stop_token token) {
-  const auto repository = self->repository_;
   std::vector<KnownDevice> records;
   std::exception_ptr error;
   try {
-    records = co_await repository->knownDevices(token);
+    records = co_await self->inTurn(
+        [](DeviceRepository& repository, std::stop_token t) { return repository.knownDevices(std::move(t)); },
+        token);
   } catch (...) {
     error = std::current_exception();
   }
@@ -59,10 +67,14 @@ Task<void> DeviceManager::loadKnownDevices(Self self, std::stop_token token) {
   }
   self->resort();
 
-  const auto days = self->settings_.batteryHistoryDays();
+  const auto days = std::clamp<std::int64_t>(self->settings_.batteryHistoryDays(), 0, maximumDays);
   const auto cutoff = self->clock_.now().addSecs(-days * secondsPerDay);
   try {
-    co_await repository->pruneBatteryHistory(cutoff, token);
+    co_await self->inTurn(
+        [cutoff](DeviceRepository& repository, std::stop_token t) {
+          return repository.pruneBatteryHistory(cutoff, std::move(t));
+        },
+        token);
   } catch (...) {
     error = std::current_exception();
   }
@@ -71,6 +83,8 @@ Task<void> DeviceManager::loadKnownDevices(Self self, std::stop_token token) {
                qUtf8Printable(Log::pub(messageOf(error))));
   }
 }
+
+// --- storing ----------------------------------------------------------------------------------------
 
 bool DeviceManager::shouldPersist(const ManagedDevice& device) const {
   // A HID identity over Bluetooth changes from one pairing to the next: not worth remembering.
@@ -107,18 +121,69 @@ void DeviceManager::persistIfNeeded(ManagedDevice& device, bool force) {
       .autoConnect = device.autoConnect(),
   };
   knownDevices_[device.id()] = record;
-  writes_.spawn([repository = repository_, record = std::move(record)](std::stop_token t) {
-    return write(repository, record, std::move(t));
+  enqueueWrite([record = std::move(record)](DeviceRepository& repository, std::stop_token t) {
+    return repository.upsert(record, std::move(t));
   });
 }
 
-Task<void> DeviceManager::write(std::shared_ptr<DeviceRepository> repository, KnownDevice record,
-                                std::stop_token token) {
-  try {
-    co_await repository->upsert(std::move(record), token);
-  } catch (...) {
-    // The in-memory copy counts as written.
+// --- the user's changes -----------------------------------------------------------------------------
+
+void DeviceManager::rename(const std::shared_ptr<ManagedDevice>& device, std::optional<QString> name) {
+  if (!device) return;
+  if (name) {
+    *name = name->trimmed();
+    if (name->isEmpty()) name.reset();
   }
+  device->setAlias(std::move(name));
+  persistIfNeeded(*device, true);
+  // The display name orders the list.
+  resort();
+}
+
+void DeviceManager::setAutoConnect(bool value, const std::shared_ptr<ManagedDevice>& device) {
+  if (!device) return;
+  device->setAutoConnect(value);
+  persistIfNeeded(*device, true);
+}
+
+Task<void> DeviceManager::forget(std::shared_ptr<ManagedDevice> device, std::stop_token token) {
+  return runForget(Self(this), std::move(device), std::move(token));
+}
+
+Task<void> DeviceManager::runForget(Self self, Device device, std::stop_token token) {
+  if (!device) co_return;
+  co_await closeSession(self, device, DriverStatus::noDriver(), token);
+  if (!self) co_return;
+  const DeviceID id = device->id();
+  self->knownDevices_.erase(id);
+  const auto listed = self->index_.find(id);
+  const bool isListed = listed != self->index_.end() && listed->second == device;
+  if (!device->isPresent()) {
+    if (isListed) self->index_.erase(listed);
+  } else if (isListed) {
+    // What was remembered goes with the record; the device starts again as one just discovered, with
+    // its driver bound, so that it connects and the pages show it as supported.
+    device->setAlias(std::nullopt);
+    device->setAutoConnect(true);
+    device->setFirstSeen(self->clock_.now());
+    device->lastPersistedSample.reset();
+    device->lowBatteryNotified = false;
+    device->consecutiveFailures = 0;
+    device->nextRetry.reset();
+    device->userDisconnected = false;
+    self->bindDriver(*device);
+  }
+  // Queued behind every write made before it, which it therefore always undoes, and made to the end
+  // even when the caller stops waiting.
+  const auto forgotten = self->enqueueWrite(
+      [id](DeviceRepository& repository, std::stop_token t) { return repository.forget(id, std::move(t)); });
+  try {
+    co_await forgotten.finished(token);
+  } catch (const CancellationError&) {
+  }
+  if (!self) co_return;
+  self->resort();
+  if (isListed && device->isPresent()) self->autoConnectIfReady(device);
 }
 
 }  // namespace zor
