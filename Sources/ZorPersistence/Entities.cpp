@@ -26,7 +26,9 @@ std::optional<std::uint16_t> optionalUInt16(const QVariant& v) {
   return static_cast<std::uint16_t>(*value);
 }
 
-QDateTime readDate(const QVariant& v) { return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC); }
+QDateTime readDate(const QVariant& v) {
+  return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
+}
 
 std::optional<QDateTime> readOptionalDate(const QVariant& v) {
   if (v.isNull()) return std::nullopt;
@@ -52,27 +54,36 @@ E readEnum(const QVariant& v, E fallback) {
 QStringList schemaStatements() {
   // `pk` is the row's own identity; samples have no other.
   return {
-      QStringLiteral("CREATE TABLE known_devices ("
-                     "pk INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, name TEXT NOT NULL, alias TEXT, "
-                     "vendor_id INTEGER, product_id INTEGER, transport TEXT NOT NULL, device_class TEXT NOT NULL, "
-                     "driver_identifier TEXT, bluetooth_address TEXT, first_seen INTEGER NOT NULL, "
-                     "last_seen INTEGER NOT NULL, last_connected INTEGER, auto_connect INTEGER NOT NULL)"),
-      QStringLiteral("CREATE TABLE battery_samples ("
-                     "pk INTEGER PRIMARY KEY, device_id TEXT NOT NULL, timestamp INTEGER NOT NULL, percent INTEGER, "
-                     "level TEXT, charging TEXT NOT NULL, from_vendor_protocol INTEGER NOT NULL)"),
+      QStringLiteral(
+          "CREATE TABLE known_devices ("
+          "pk INTEGER PRIMARY KEY, id TEXT NOT NULL UNIQUE, name TEXT NOT NULL, alias TEXT, "
+          "vendor_id INTEGER, product_id INTEGER, transport TEXT NOT NULL, device_class TEXT NOT NULL, "
+          "driver_identifier TEXT, bluetooth_address TEXT, first_seen INTEGER NOT NULL, "
+          "last_seen INTEGER NOT NULL, last_connected INTEGER, auto_connect INTEGER NOT NULL)"),
+      QStringLiteral(
+          "CREATE TABLE battery_samples ("
+          "pk INTEGER PRIMARY KEY, device_id TEXT NOT NULL, timestamp INTEGER NOT NULL, percent INTEGER, "
+          "level TEXT, charging TEXT NOT NULL, from_vendor_protocol INTEGER NOT NULL)"),
       QStringLiteral("CREATE INDEX battery_samples_device_time ON battery_samples (device_id, timestamp)"),
-      QStringLiteral("CREATE TABLE profiles ("
-                     "pk INTEGER PRIMARY KEY, id BLOB NOT NULL UNIQUE, name TEXT NOT NULL, symbol_name TEXT NOT NULL, "
-                     "settings_data BLOB NOT NULL, apply_on_connect INTEGER NOT NULL, created_at INTEGER NOT NULL, "
-                     "updated_at INTEGER NOT NULL)"),
+      QStringLiteral(
+          "CREATE TABLE profiles ("
+          "pk INTEGER PRIMARY KEY, id BLOB NOT NULL UNIQUE, name TEXT NOT NULL, symbol_name TEXT NOT NULL, "
+          "settings_data BLOB NOT NULL, apply_on_connect INTEGER NOT NULL, created_at INTEGER NOT NULL, "
+          "updated_at INTEGER NOT NULL)"),
   };
 }
 
-QVariant date(const QDateTime& value) { return value.isValid() ? QVariant(value.toMSecsSinceEpoch()) : QVariant(); }
+QVariant date(const QDateTime& value) {
+  return value.isValid() ? QVariant(value.toMSecsSinceEpoch()) : QVariant();
+}
 
-QVariant date(const std::optional<QDateTime>& value) { return value ? date(*value) : QVariant(); }
+QVariant date(const std::optional<QDateTime>& value) {
+  return value ? date(*value) : QVariant();
+}
 
-QVariant uuid(const QUuid& value) { return value.toRfc4122(); }
+QVariant uuid(const QUuid& value) {
+  return value.toRfc4122();
+}
 
 namespace knownDevice {
 
@@ -139,7 +150,9 @@ BatterySample read(const QSqlQuery& q) {
 
 namespace profile {
 
-QByteArray settingsData(const DeviceProfile& profile) { return encodeJson(profile.settings); }
+QByteArray settingsData(const DeviceProfile& profile) {
+  return encodeJson(profile.settings);
+}
 
 void bindUpdatable(QSqlQuery& query, const DeviceProfile& p) {
   const QByteArray settings = settingsData(p);

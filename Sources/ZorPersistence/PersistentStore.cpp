@@ -17,7 +17,9 @@ namespace zor {
 
 namespace {
 
-[[noreturn]] void fail(const QSqlError& error) { throw StoreError(error.text()); }
+[[noreturn]] void fail(const QSqlError& error) {
+  throw StoreError(error.text());
+}
 
 // Prepares with bound values only; outside text never becomes part of a statement.
 QSqlQuery prepared(QSqlDatabase& db, const QString& sql) {
@@ -43,7 +45,9 @@ void createSchemaIfNew(QSqlDatabase& db) {
   if (found == entity::schemaVersion) return;
   if (found != 0) {
     // Written by another version of the schema; left untouched rather than guessed at.
-    throw StoreError(QStringLiteral("The store has schema version %1, expected %2.").arg(found).arg(entity::schemaVersion));
+    throw StoreError(QStringLiteral("The store has schema version %1, expected %2.")
+                         .arg(found)
+                         .arg(entity::schemaVersion));
   }
   if (!db.transaction()) fail(db.lastError());
   try {
@@ -156,7 +160,8 @@ PersistentStore::PersistentStore(const QString& databaseName) {
 PersistentStore::~PersistentStore() {
   // Queued after every operation already called, so those finish first.
   Worker* worker = worker_.get();
-  QMetaObject::invokeMethod(worker, [worker] { worker->close(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      worker, [worker] { worker->close(); }, Qt::BlockingQueuedConnection);
   thread_.quit();
   thread_.wait();
 }
@@ -183,7 +188,8 @@ Task<T> PersistentStore::run(std::function<T(QSqlDatabase&)> work, std::stop_tok
 Task<std::vector<KnownDevice>> PersistentStore::knownDevices(std::stop_token token) {
   return run<std::vector<KnownDevice>>(
       [](QSqlDatabase& db) {
-        QSqlQuery q = prepared(db, QStringLiteral("SELECT %1 FROM known_devices").arg(entity::knownDevice::columns));
+        QSqlQuery q =
+            prepared(db, QStringLiteral("SELECT %1 FROM known_devices").arg(entity::knownDevice::columns));
         exec(q);
         std::vector<KnownDevice> result;
         while (q.next()) result.push_back(entity::knownDevice::read(q));
@@ -196,16 +202,21 @@ Task<void> PersistentStore::upsert(KnownDevice device, std::stop_token token) {
   return run<void>(
       [device = std::move(device)](QSqlDatabase& db) {
         // The id and the first-seen date stay those of the first upsert.
-        QSqlQuery update = prepared(db, QStringLiteral(
-            "UPDATE known_devices SET name = ?, alias = ?, vendor_id = ?, product_id = ?, transport = ?, "
-            "device_class = ?, driver_identifier = ?, bluetooth_address = ?, last_seen = ?, last_connected = ?, "
-            "auto_connect = ? WHERE id = ?"));
+        QSqlQuery update = prepared(
+            db,
+            QStringLiteral(
+                "UPDATE known_devices SET name = ?, alias = ?, vendor_id = ?, product_id = ?, transport = ?, "
+                "device_class = ?, driver_identifier = ?, bluetooth_address = ?, last_seen = ?, "
+                "last_connected = ?, "
+                "auto_connect = ? WHERE id = ?"));
         entity::knownDevice::bindUpdatable(update, device);
         update.addBindValue(device.id.rawValue());
         exec(update);
         if (update.numRowsAffected() > 0) return;
-        QSqlQuery insert = prepared(db, QStringLiteral("INSERT INTO known_devices (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
-                                            .arg(entity::knownDevice::columns));
+        QSqlQuery insert = prepared(
+            db,
+            QStringLiteral("INSERT INTO known_devices (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                .arg(entity::knownDevice::columns));
         insert.addBindValue(device.id.rawValue());
         insert.addBindValue(entity::date(device.firstSeen));
         entity::knownDevice::bindUpdatable(insert, device);
@@ -230,21 +241,24 @@ Task<void> PersistentStore::forget(DeviceID id, std::stop_token token) {
 Task<void> PersistentStore::append(BatterySample sample, std::stop_token token) {
   return run<void>(
       [sample = std::move(sample)](QSqlDatabase& db) {
-        QSqlQuery insert = prepared(db, QStringLiteral("INSERT INTO battery_samples (%1) VALUES (?, ?, ?, ?, ?, ?)")
-                                            .arg(entity::batterySample::columns));
+        QSqlQuery insert =
+            prepared(db, QStringLiteral("INSERT INTO battery_samples (%1) VALUES (?, ?, ?, ?, ?, ?)")
+                             .arg(entity::batterySample::columns));
         entity::batterySample::bind(insert, sample);
         exec(insert);
       },
       std::move(token));
 }
 
-Task<std::vector<BatterySample>> PersistentStore::batteryHistory(DeviceID id, QDateTime since, std::stop_token token) {
+Task<std::vector<BatterySample>> PersistentStore::batteryHistory(DeviceID id, QDateTime since,
+                                                                 std::stop_token token) {
   return run<std::vector<BatterySample>>(
       [id = std::move(id), since = std::move(since)](QSqlDatabase& db) {
         // Equal timestamps keep the order they were appended in.
-        QSqlQuery q = prepared(db, QStringLiteral("SELECT %1 FROM battery_samples WHERE device_id = ? AND timestamp >= ? "
-                                                  "ORDER BY timestamp, pk")
-                                       .arg(entity::batterySample::columns));
+        QSqlQuery q = prepared(
+            db, QStringLiteral("SELECT %1 FROM battery_samples WHERE device_id = ? AND timestamp >= ? "
+                               "ORDER BY timestamp, pk")
+                    .arg(entity::batterySample::columns));
         q.addBindValue(id.rawValue());
         q.addBindValue(entity::date(since));
         exec(q);
@@ -270,7 +284,9 @@ Task<void> PersistentStore::pruneBatteryHistory(QDateTime before, std::stop_toke
 Task<std::vector<DeviceProfile>> PersistentStore::profiles(std::stop_token token) {
   return run<std::vector<DeviceProfile>>(
       [](QSqlDatabase& db) {
-        QSqlQuery q = prepared(db, QStringLiteral("SELECT %1 FROM profiles ORDER BY created_at, pk").arg(entity::profile::columns));
+        QSqlQuery q = prepared(
+            db,
+            QStringLiteral("SELECT %1 FROM profiles ORDER BY created_at, pk").arg(entity::profile::columns));
         exec(q);
         std::vector<DeviceProfile> result;
         while (q.next()) {
@@ -293,14 +309,16 @@ Task<void> PersistentStore::save(DeviceProfile profile, std::stop_token token) {
   return run<void>(
       [profile = std::move(profile)](QSqlDatabase& db) {
         // The id and the creation date stay those of the first save.
-        QSqlQuery update = prepared(db, QStringLiteral("UPDATE profiles SET name = ?, symbol_name = ?, settings_data = ?, "
-                                                       "apply_on_connect = ?, updated_at = ? WHERE id = ?"));
+        QSqlQuery update =
+            prepared(db, QStringLiteral("UPDATE profiles SET name = ?, symbol_name = ?, settings_data = ?, "
+                                        "apply_on_connect = ?, updated_at = ? WHERE id = ?"));
         entity::profile::bindUpdatable(update, profile);
         update.addBindValue(entity::uuid(profile.id));
         exec(update);
         if (update.numRowsAffected() > 0) return;
-        QSqlQuery insert = prepared(db, QStringLiteral("INSERT INTO profiles (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
-                                            .arg(entity::profile::columns));
+        QSqlQuery insert =
+            prepared(db, QStringLiteral("INSERT INTO profiles (%1) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                             .arg(entity::profile::columns));
         insert.addBindValue(entity::uuid(profile.id));
         insert.addBindValue(entity::date(profile.createdAt));
         entity::profile::bindUpdatable(insert, profile);

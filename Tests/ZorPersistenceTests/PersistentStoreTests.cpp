@@ -19,21 +19,37 @@ using test::await;
 using Charging = BatteryReading::ChargingState;
 using Level = BatteryReading::CoarseLevel;
 
-QDateTime at(qint64 seconds) { return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, Qt::UTC); }
+QDateTime at(qint64 seconds) {
+  return QDateTime::fromSecsSinceEpoch(1'700'000'000 + seconds, Qt::UTC);
+}
 
 KnownDevice device(const QString& id, qint64 seen = 0) {
-  return KnownDevice{.id = DeviceID(id), .name = "Mouse " + id, .transport = TransportKind::usb,
-                     .deviceClass = DeviceClass::mouse, .firstSeen = at(seen), .lastSeen = at(seen), .autoConnect = true};
+  return KnownDevice{.id = DeviceID(id),
+                     .name = "Mouse " + id,
+                     .transport = TransportKind::usb,
+                     .deviceClass = DeviceClass::mouse,
+                     .firstSeen = at(seen),
+                     .lastSeen = at(seen),
+                     .autoConnect = true};
 }
 
 BatterySample sample(const QString& id, qint64 time, std::int64_t percent = 50) {
-  return BatterySample{.deviceID = DeviceID(id), .timestamp = at(time), .percent = percent,
-                       .charging = Charging::discharging, .fromVendorProtocol = true};
+  return BatterySample{.deviceID = DeviceID(id),
+                       .timestamp = at(time),
+                       .percent = percent,
+                       .charging = Charging::discharging,
+                       .fromVendorProtocol = true};
 }
 
-DeviceProfile profile(const QString& name, qint64 created, std::map<DeviceID, DeviceSettingsSnapshot> settings = {}) {
-  return DeviceProfile{.id = QUuid::createUuid(), .name = name, .symbolName = "star", .settings = std::move(settings),
-                       .applyOnConnect = false, .createdAt = at(created), .updatedAt = at(created)};
+DeviceProfile profile(const QString& name, qint64 created,
+                      std::map<DeviceID, DeviceSettingsSnapshot> settings = {}) {
+  return DeviceProfile{.id = QUuid::createUuid(),
+                       .name = name,
+                       .symbolName = "star",
+                       .settings = std::move(settings),
+                       .applyOnConnect = false,
+                       .createdAt = at(created),
+                       .updatedAt = at(created)};
 }
 
 std::vector<qint64> times(const std::vector<BatterySample>& samples) {
@@ -96,8 +112,11 @@ TEST_F(PersistentStoreTest, KeepsEverythingAcrossReopening) {
   full.bluetoothAddress = "AA:BB:CC:DD:EE:FF";
   full.lastConnected = at(5).addMSecs(250);
   full.autoConnect = false;
-  const BatterySample withLevel{.deviceID = DeviceID("usb:1"), .timestamp = at(7), .level = Level::low,
-                                .charging = Charging::charging, .fromVendorProtocol = false};
+  const BatterySample withLevel{.deviceID = DeviceID("usb:1"),
+                                .timestamp = at(7),
+                                .level = Level::low,
+                                .charging = Charging::charging,
+                                .fromVendorProtocol = false};
   DeviceSettingsSnapshot snapshot;
   snapshot.dpi = 1600;
   const DeviceProfile stored = profile("Work", 3, {{DeviceID("usb:1"), snapshot}});
@@ -108,7 +127,8 @@ TEST_F(PersistentStoreTest, KeepsEverythingAcrossReopening) {
   reopen();
 
   EXPECT_EQ(await(store->knownDevices({})), std::vector<KnownDevice>{full});
-  EXPECT_EQ(await(store->batteryHistory(DeviceID("usb:1"), at(0), {})), std::vector<BatterySample>{withLevel});
+  EXPECT_EQ(await(store->batteryHistory(DeviceID("usb:1"), at(0), {})),
+            std::vector<BatterySample>{withLevel});
   EXPECT_EQ(await(store->profiles({})), std::vector<DeviceProfile>{stored});
 }
 
@@ -217,7 +237,8 @@ TEST_F(PersistentStoreTest, StoredValuesNoRecordWritesReadBackTolerantly) {
   };
   int n = 0;
   for (const auto& c : devices) {
-    sql(QStringLiteral("INSERT INTO known_devices (id, name, vendor_id, product_id, transport, device_class, first_seen, "
+    sql(QStringLiteral("INSERT INTO known_devices (id, name, vendor_id, product_id, transport, device_class, "
+                       "first_seen, "
                        "last_seen, auto_connect) VALUES ('d%1', 'x', %2, 0, 0, 1)")
             .arg(++n)
             .arg(c.columns));
@@ -246,7 +267,8 @@ TEST_F(PersistentStoreTest, StoredValuesNoRecordWritesReadBackTolerantly) {
   };
   int t = 0;
   for (const auto& c : samples) {
-    sql(QStringLiteral("INSERT INTO battery_samples (device_id, timestamp, percent, level, charging, from_vendor_protocol) "
+    sql(QStringLiteral("INSERT INTO battery_samples (device_id, timestamp, percent, level, charging, "
+                       "from_vendor_protocol) "
                        "VALUES ('d', %1, %2, 0)")
             .arg(at(++t).toMSecsSinceEpoch())
             .arg(c.columns));
@@ -270,10 +292,11 @@ TEST_F(PersistentStoreTest, DamagedProfileIsSkippedAndLeftStored) {
 
   static std::mutex mutex;
   static QStringList warnings;
-  const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    std::lock_guard lock(mutex);
-    if (type == QtWarningMsg) warnings << text;
-  });
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        std::lock_guard lock(mutex);
+        if (type == QtWarningMsg) warnings << text;
+      });
   EXPECT_EQ(await(store->profiles({})), (std::vector<DeviceProfile>{first, third}));
   qInstallMessageHandler(previous);
   {

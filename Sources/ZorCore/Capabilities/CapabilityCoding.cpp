@@ -28,7 +28,8 @@ QJsonValue JsonCoding<NoiseControlState>::encode(const NoiseControlState& v) {
 
 NoiseControlState JsonCoding<NoiseControlState>::decode(const QJsonValue& json) {
   const JsonObjectReader r(json);
-  return NoiseControlState{r.decode<NoiseControlMode>("mode"), r.decodeIfPresent<std::int64_t>("ambientLevel"),
+  return NoiseControlState{r.decode<NoiseControlMode>("mode"),
+                           r.decodeIfPresent<std::int64_t>("ambientLevel"),
                            r.decodeIfPresent<ClosedRange<std::int64_t>>("ambientLevelRange"),
                            r.decodeIfPresent<bool>("focusOnVoice")};
 }
@@ -43,7 +44,11 @@ EqualizerPreset JsonCoding<EqualizerPreset>::decode(const QJsonValue& json) {
 }
 
 QJsonValue JsonCoding<EqualizerBand>::encode(const EqualizerBand& v) {
-  return JsonObjectWriter().encode("label", v.label).encode("value", v.value).encode("range", v.range).object();
+  return JsonObjectWriter()
+      .encode("label", v.label)
+      .encode("value", v.value)
+      .encode("range", v.range)
+      .object();
 }
 
 EqualizerBand JsonCoding<EqualizerBand>::decode(const QJsonValue& json) {
@@ -63,7 +68,8 @@ QJsonValue JsonCoding<EqualizerState>::encode(const EqualizerState& v) {
 
 EqualizerState JsonCoding<EqualizerState>::decode(const QJsonValue& json) {
   const JsonObjectReader r(json);
-  return EqualizerState{r.decodeIfPresent<EqualizerPreset>("preset"), r.decode<std::vector<EqualizerBand>>("bands"),
+  return EqualizerState{r.decodeIfPresent<EqualizerPreset>("preset"),
+                        r.decode<std::vector<EqualizerBand>>("bands"),
                         r.decodeIfPresent<std::int64_t>("clearBass"),
                         r.decodeIfPresent<ClosedRange<std::int64_t>>("clearBassRange")};
 }
@@ -74,7 +80,8 @@ QJsonValue JsonCoding<RGBColor>::encode(const RGBColor& v) {
 
 RGBColor JsonCoding<RGBColor>::decode(const QJsonValue& json) {
   const JsonObjectReader r(json);
-  return RGBColor{r.decode<std::uint8_t>("red"), r.decode<std::uint8_t>("green"), r.decode<std::uint8_t>("blue")};
+  return RGBColor{r.decode<std::uint8_t>("red"), r.decode<std::uint8_t>("green"),
+                  r.decode<std::uint8_t>("blue")};
 }
 
 }  // namespace zor

@@ -56,7 +56,8 @@ class ButtonMappingCapability {
   // Every programmable control, in the device's order.
   virtual Task<std::vector<ProgrammableControl>> readControls(std::stop_token stop) = 0;
   // The control performs the function of `target` from now on; target == control restores its own.
-  virtual Task<ProgrammableControl> remap(std::uint16_t control, std::uint16_t target, std::stop_token stop) = 0;
+  virtual Task<ProgrammableControl> remap(std::uint16_t control, std::uint16_t target,
+                                          std::stop_token stop) = 0;
   // Hands the control back to the device: diversion and raw movement off.
   virtual Task<ProgrammableControl> clearDiversion(std::uint16_t control, std::stop_token stop) = 0;
   // Presses are reported to the host instead; with rawXY also the movement while held.
@@ -79,7 +80,8 @@ class EqualizerCapability {
   virtual std::vector<EqualizerPreset> presets() const = 0;
   virtual Task<EqualizerState> readEqualizer(std::stop_token stop) = 0;
   virtual Task<EqualizerState> selectPreset(EqualizerPreset preset, std::stop_token stop) = 0;
-  virtual Task<EqualizerState> setCustomBands(std::vector<std::int64_t> values, std::optional<std::int64_t> clearBass,
+  virtual Task<EqualizerState> setCustomBands(std::vector<std::int64_t> values,
+                                              std::optional<std::int64_t> clearBass,
                                               std::stop_token stop) = 0;
 };
 

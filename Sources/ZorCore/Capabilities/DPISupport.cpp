@@ -8,7 +8,9 @@ namespace zor {
 namespace {
 // Differences of two 64-bit values need 65 bits.
 using Wide = __int128;
-Wide distance(std::int64_t a, std::int64_t b) { return a < b ? Wide{b} - a : Wide{a} - b; }
+Wide distance(std::int64_t a, std::int64_t b) {
+  return a < b ? Wide{b} - a : Wide{a} - b;
+}
 }  // namespace
 
 bool DPISupport::contains(std::int64_t value) const {

@@ -26,7 +26,9 @@ class DPISupport {
 
   explicit DPISupport(Case c) : case_(std::move(c)) {}
   static DPISupport list(std::vector<std::int64_t> values) { return DPISupport(List{std::move(values)}); }
-  static DPISupport range(std::int64_t min, std::int64_t max, std::int64_t step) { return DPISupport(Range{min, max, step}); }
+  static DPISupport range(std::int64_t min, std::int64_t max, std::int64_t step) {
+    return DPISupport(Range{min, max, step});
+  }
 
   const Case& value() const { return case_; }
   template <typename C>

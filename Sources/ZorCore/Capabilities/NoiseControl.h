@@ -15,7 +15,8 @@ template <>
 struct EnumTable<NoiseControlMode> {
   static constexpr const char* typeName = "NoiseControlMode";
   static constexpr EnumCase<NoiseControlMode> cases[] = {
-      {NoiseControlMode::noiseCancelling, "noiseCancelling", QT_TRANSLATE_NOOP("Zorvane", "Noise cancelling")},
+      {NoiseControlMode::noiseCancelling, "noiseCancelling",
+       QT_TRANSLATE_NOOP("Zorvane", "Noise cancelling")},
       {NoiseControlMode::ambientSound, "ambientSound", QT_TRANSLATE_NOOP("Zorvane", "Ambient sound")},
       {NoiseControlMode::off, "off", QT_TRANSLATE_NOOP("Zorvane", "Off")},
   };

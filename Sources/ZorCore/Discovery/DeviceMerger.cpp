@@ -12,7 +12,9 @@ const std::vector<DiscoveredDevice>& listOf(const SourceLists& lists, DiscoveryS
   return it == lists.end() ? empty : it->second;
 }
 
-bool isBluetooth(TransportKind t) { return t == TransportKind::bluetoothClassic || t == TransportKind::bluetoothLE; }
+bool isBluetooth(TransportKind t) {
+  return t == TransportKind::bluetoothClassic || t == TransportKind::bluetoothLE;
+}
 
 }  // namespace
 
@@ -28,8 +30,8 @@ std::vector<DiscoveredDevice> merge(const SourceLists& lists) {
     int candidates = 0;
     if (isBluetooth(h.transport) && h.vendorID && h.productID) {
       for (const auto& [id, b] : table) {
-        if (combined.contains(id) || !b.sources.contains(DiscoverySourceKind::systemBluetooth) || !b.isConnected ||
-            b.vendorID != h.vendorID || b.productID != h.productID) {
+        if (combined.contains(id) || !b.sources.contains(DiscoverySourceKind::systemBluetooth) ||
+            !b.isConnected || b.vendorID != h.vendorID || b.productID != h.productID) {
           continue;
         }
         candidate = &b;

@@ -1,12 +1,12 @@
 #include "ZorCore/Discovery/VendorDirectory.h"
 
 #include <QFile>
+#include <mutex>
+#include <utility>
 
 #include "ZorCore/Model/DiscoveredDevice.h"
 #include "ZorCore/Support/Graphemes.h"
 #include "ZorCore/Support/Utf8.h"
-#include <mutex>
-#include <utility>
 
 namespace zor::VendorDirectory {
 namespace {
@@ -87,7 +87,9 @@ std::optional<std::pair<std::uint16_t, QStringView>> idAndName(QStringView text)
   return std::pair{*id, text.sliced(4)};
 }
 
-bool isBlank(QChar c) { return c == u'\t' || c.category() == QChar::Separator_Space; }
+bool isBlank(QChar c) {
+  return c == u'\t' || c.category() == QChar::Separator_Space;
+}
 
 QString trimmedName(QStringView text) {
   qsizetype begin = 0, end = text.size();
@@ -136,8 +138,8 @@ int loadUSBIDs(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return 0;
   const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) return 0;
-  Database parsed =
-      parseUSBIDs(decodeUTF8Lossy(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+  Database parsed = parseUSBIDs(
+      decodeUTF8Lossy(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
   const int count = int(parsed.size());
   {
     std::lock_guard lock(databaseMutex);

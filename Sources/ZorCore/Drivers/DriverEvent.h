@@ -62,7 +62,9 @@ class DriverEvent {
   static DriverEvent divertedControlsDown(std::vector<std::uint16_t> controls) {
     return DriverEvent(DivertedControlsDown{std::move(controls)});
   }
-  static DriverEvent divertedMovement(std::int64_t dx, std::int64_t dy) { return DriverEvent(DivertedMovement{dx, dy}); }
+  static DriverEvent divertedMovement(std::int64_t dx, std::int64_t dy) {
+    return DriverEvent(DivertedMovement{dx, dy});
+  }
   static DriverEvent pairedDevices(std::vector<DiscoveredDevice> devices) {
     return DriverEvent(PairedDevices{std::move(devices)});
   }

@@ -13,7 +13,8 @@ struct EnumTable<DriverMaturity> {
   static constexpr EnumCase<DriverMaturity> cases[] = {
       {DriverMaturity::validated, "validated", QT_TRANSLATE_NOOP("Zorvane", "Validated")},
       {DriverMaturity::experimental, "experimental", QT_TRANSLATE_NOOP("Zorvane", "Experimental")},
-      {DriverMaturity::identificationOnly, "identificationOnly", QT_TRANSLATE_NOOP("Zorvane", "Identification only")},
+      {DriverMaturity::identificationOnly, "identificationOnly",
+       QT_TRANSLATE_NOOP("Zorvane", "Identification only")},
   };
 };
 

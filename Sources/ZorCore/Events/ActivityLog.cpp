@@ -16,24 +16,33 @@ template <typename Named>
 std::optional<QString> nameOf(const Named& e) {
   return std::optional<QString>(e.name);
 }
-std::optional<QString> nameOf(const ZorEvent::Failure& e) { return e.name; }
+std::optional<QString> nameOf(const ZorEvent::Failure& e) {
+  return e.name;
+}
 
 std::optional<Line> lineFor(const ZorEvent::DeviceDiscovered&) {
-  return Line{ActivityEntry::Kind::info, QCoreApplication::translate("Zorvane", "Discovered"), "sparkle.magnifyingglass"};
+  return Line{ActivityEntry::Kind::info, QCoreApplication::translate("Zorvane", "Discovered"),
+              "sparkle.magnifyingglass"};
 }
 std::optional<Line> lineFor(const ZorEvent::DeviceConnected&) {
   return Line{ActivityEntry::Kind::success, QCoreApplication::translate("Zorvane", "Connected"), "link"};
 }
 std::optional<Line> lineFor(const ZorEvent::DeviceDisconnected&) {
-  return Line{ActivityEntry::Kind::info, QCoreApplication::translate("Zorvane", "Disconnected"), "link.badge.plus"};
+  return Line{ActivityEntry::Kind::info, QCoreApplication::translate("Zorvane", "Disconnected"),
+              "link.badge.plus"};
 }
 std::optional<Line> lineFor(const ZorEvent::DriverStatusChanged& e) {
   return Line{e.status.isReady() ? ActivityEntry::Kind::success : ActivityEntry::Kind::info,
-              QCoreApplication::translate("Zorvane", "Driver: %1").arg(e.status.displayName()), "puzzlepiece.extension"};
+              QCoreApplication::translate("Zorvane", "Driver: %1").arg(e.status.displayName()),
+              "puzzlepiece.extension"};
 }
-std::optional<Line> lineFor(const ZorEvent::Battery&) { return std::nullopt; }
+std::optional<Line> lineFor(const ZorEvent::Battery&) {
+  return std::nullopt;
+}
 std::optional<Line> lineFor(const ZorEvent::LowBattery& e) {
-  return Line{ActivityEntry::Kind::warning, QCoreApplication::translate("Zorvane", "Low battery (%1)").arg(e.reading.displayValue()), "battery.25percent"};
+  return Line{ActivityEntry::Kind::warning,
+              QCoreApplication::translate("Zorvane", "Low battery (%1)").arg(e.reading.displayValue()),
+              "battery.25percent"};
 }
 std::optional<Line> lineFor(const ZorEvent::SettingApplied& e) {
   return Line{ActivityEntry::Kind::success, e.summary, "checkmark.circle"};
@@ -56,7 +65,9 @@ ActivityLog::ActivityLog(EventBus& bus, int capacity, QObject* parent)
   });
 }
 
-ActivityLog::~ActivityLog() { task_.cancel(); }
+ActivityLog::~ActivityLog() {
+  task_.cancel();
+}
 
 Task<void> ActivityLog::consume(QPointer<ActivityLog> log, std::shared_ptr<AsyncChannel<ZorEvent>> events,
                                 std::stop_token token) {
@@ -71,8 +82,9 @@ std::optional<ActivityEntry> ActivityLog::entry(const ZorEvent& event) {
       [](const auto& e) -> std::optional<ActivityEntry> {
         auto line = lineFor(e);
         if (!line) return std::nullopt;
-        return ActivityEntry{QUuid::createUuid(), QDateTime::currentDateTimeUtc(), line->kind, nameOf(e),
-                             std::move(line->message), QString::fromLatin1(line->symbol)};
+        return ActivityEntry{
+            QUuid::createUuid(), QDateTime::currentDateTimeUtc(), line->kind,
+            nameOf(e),           std::move(line->message),        QString::fromLatin1(line->symbol)};
       },
       event.value());
 }

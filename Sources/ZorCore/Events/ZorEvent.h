@@ -59,13 +59,17 @@ class ZorEvent {
     QString message;
     bool operator==(const Failure&) const = default;
   };
-  using Case = std::variant<DeviceDiscovered, DeviceConnected, DeviceDisconnected, DriverStatusChanged, Battery,
-                            LowBattery, SettingApplied, Failure>;
+  using Case = std::variant<DeviceDiscovered, DeviceConnected, DeviceDisconnected, DriverStatusChanged,
+                            Battery, LowBattery, SettingApplied, Failure>;
 
   explicit ZorEvent(Case c) : case_(std::move(c)) {}
 
-  static ZorEvent deviceDiscovered(DeviceID id, QString name) { return ZorEvent(DeviceDiscovered{std::move(id), std::move(name)}); }
-  static ZorEvent deviceConnected(DeviceID id, QString name) { return ZorEvent(DeviceConnected{std::move(id), std::move(name)}); }
+  static ZorEvent deviceDiscovered(DeviceID id, QString name) {
+    return ZorEvent(DeviceDiscovered{std::move(id), std::move(name)});
+  }
+  static ZorEvent deviceConnected(DeviceID id, QString name) {
+    return ZorEvent(DeviceConnected{std::move(id), std::move(name)});
+  }
   static ZorEvent deviceDisconnected(DeviceID id, QString name) {
     return ZorEvent(DeviceDisconnected{std::move(id), std::move(name)});
   }

@@ -29,7 +29,8 @@ PropertyListValue plistFromJson(const QJsonValue& json) {
     case QJsonValue::Double: {
       constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
       const qint64 integer = json.toInteger(sentinel);
-      if (integer != sentinel || json.toDouble() == static_cast<double>(sentinel)) return PropertyListValue(integer);
+      if (integer != sentinel || json.toDouble() == static_cast<double>(sentinel))
+        return PropertyListValue(integer);
       return PropertyListValue(json.toDouble());
     }
     case QJsonValue::String:
@@ -42,7 +43,8 @@ PropertyListValue plistFromJson(const QJsonValue& json) {
     case QJsonValue::Object: {
       PropertyListValue::Dictionary dictionary;
       const QJsonObject object = json.toObject();
-      for (auto it = object.begin(); it != object.end(); ++it) dictionary.emplace(it.key(), plistFromJson(it.value()));
+      for (auto it = object.begin(); it != object.end(); ++it)
+        dictionary.emplace(it.key(), plistFromJson(it.value()));
       return PropertyListValue(std::move(dictionary));
     }
     default:
@@ -121,18 +123,21 @@ std::vector<DeviceProfile> readProfiles(const PropertyListValue& entry) {
 
 }  // namespace
 
-QStringList SettingsBackup::keys() { return ZorSettings::backupKeys() + SystemEqualizerStore::storageKeys(); }
+QStringList SettingsBackup::keys() {
+  return ZorSettings::backupKeys() + SystemEqualizerStore::storageKeys();
+}
 
 QString SettingsBackup::BackupError::message() const {
   switch (kind_) {
     case Kind::newerVersion:
-      return QCoreApplication::translate("Zorvane",
-                                         "This backup comes from a newer Zorvane (format %1). Update the app first.")
+      return QCoreApplication::translate(
+                 "Zorvane", "This backup comes from a newer Zorvane (format %1). Update the app first.")
           .arg(fileVersion_);
     case Kind::notABackup:
       return QCoreApplication::translate("Zorvane", "This file is not a Zorvane settings backup.");
     case Kind::unreadableProfiles:
-      return QCoreApplication::translate("Zorvane", "The profiles in this file could not be read. Nothing was changed.");
+      return QCoreApplication::translate("Zorvane",
+                                         "The profiles in this file could not be read. Nothing was changed.");
   }
   return QString();
 }
@@ -151,8 +156,8 @@ std::int64_t SettingsBackup::Contents::restore(Defaults& defaults,
   return written;
 }
 
-QByteArray SettingsBackup::exportSettings(const Defaults& defaults, const std::vector<DeviceProfile>& profiles,
-                                          const QDateTime& date) {
+QByteArray SettingsBackup::exportSettings(const Defaults& defaults,
+                                          const std::vector<DeviceProfile>& profiles, const QDateTime& date) {
   PropertyListValue::Dictionary values;
   for (const QString& key : keys()) {
     if (auto value = defaults.object(key)) values.emplace(key, std::move(*value));
@@ -197,7 +202,8 @@ SettingsBackup::Contents SettingsBackup::read(const QByteArray& data) {
   }
 
   Contents contents;
-  if (const PropertyListValue* profilesEntry = entry("profiles")) contents.profiles = readProfiles(*profilesEntry);
+  if (const PropertyListValue* profilesEntry = entry("profiles"))
+    contents.profiles = readProfiles(*profilesEntry);
 
   const QStringList known = keys();
   for (const auto& [key, value] : *valuesEntry->dictionary()) {

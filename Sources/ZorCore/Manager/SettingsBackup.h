@@ -32,7 +32,9 @@ struct SettingsBackup {
    public:
     enum class Kind { newerVersion, notABackup, unreadableProfiles };
 
-    static BackupError newerVersion(std::int64_t fileVersion) { return BackupError(Kind::newerVersion, fileVersion); }
+    static BackupError newerVersion(std::int64_t fileVersion) {
+      return BackupError(Kind::newerVersion, fileVersion);
+    }
     static BackupError notABackup() { return BackupError(Kind::notABackup, 0); }
     static BackupError unreadableProfiles() { return BackupError(Kind::unreadableProfiles, 0); }
 

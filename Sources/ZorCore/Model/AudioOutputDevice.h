@@ -10,7 +10,19 @@
 namespace zor {
 
 // How an audio output is attached.
-enum class AudioTransportKind { builtIn, usb, bluetooth, bluetoothLE, hdmi, displayPort, airPlay, thunderbolt, virtual_, aggregate, unknown };
+enum class AudioTransportKind {
+  builtIn,
+  usb,
+  bluetooth,
+  bluetoothLE,
+  hdmi,
+  displayPort,
+  airPlay,
+  thunderbolt,
+  virtual_,
+  aggregate,
+  unknown
+};
 
 template <>
 struct EnumTable<AudioTransportKind> {
@@ -18,14 +30,18 @@ struct EnumTable<AudioTransportKind> {
   static constexpr EnumCase<AudioTransportKind> cases[] = {
       {AudioTransportKind::builtIn, "builtIn", QT_TRANSLATE_NOOP("Zorvane", "Built-in"), "speaker.wave.2"},
       {AudioTransportKind::usb, "usb", QT_TRANSLATE_NOOP("Zorvane", "USB"), "cable.connector"},
-      {AudioTransportKind::bluetooth, "bluetooth", QT_TRANSLATE_NOOP("Zorvane", "Bluetooth"), "dot.radiowaves.left.and.right"},
-      {AudioTransportKind::bluetoothLE, "bluetoothLE", QT_TRANSLATE_NOOP("Zorvane", "Bluetooth LE"), "dot.radiowaves.left.and.right"},
+      {AudioTransportKind::bluetooth, "bluetooth", QT_TRANSLATE_NOOP("Zorvane", "Bluetooth"),
+       "dot.radiowaves.left.and.right"},
+      {AudioTransportKind::bluetoothLE, "bluetoothLE", QT_TRANSLATE_NOOP("Zorvane", "Bluetooth LE"),
+       "dot.radiowaves.left.and.right"},
       {AudioTransportKind::hdmi, "hdmi", QT_TRANSLATE_NOOP("Zorvane", "HDMI"), "tv"},
       {AudioTransportKind::displayPort, "displayPort", QT_TRANSLATE_NOOP("Zorvane", "DisplayPort"), "tv"},
       {AudioTransportKind::airPlay, "airPlay", QT_TRANSLATE_NOOP("Zorvane", "AirPlay"), "airplayaudio"},
       {AudioTransportKind::thunderbolt, "thunderbolt", QT_TRANSLATE_NOOP("Zorvane", "Thunderbolt"), "tv"},
-      {AudioTransportKind::virtual_, "virtual", QT_TRANSLATE_NOOP("Zorvane", "Virtual"), "square.stack.3d.down.right"},
-      {AudioTransportKind::aggregate, "aggregate", QT_TRANSLATE_NOOP("Zorvane", "Aggregate"), "square.stack.3d.down.right"},
+      {AudioTransportKind::virtual_, "virtual", QT_TRANSLATE_NOOP("Zorvane", "Virtual"),
+       "square.stack.3d.down.right"},
+      {AudioTransportKind::aggregate, "aggregate", QT_TRANSLATE_NOOP("Zorvane", "Aggregate"),
+       "square.stack.3d.down.right"},
       {AudioTransportKind::unknown, "unknown", QT_TRANSLATE_NOOP("Zorvane", "Other"), "hifispeaker"},
   };
 };

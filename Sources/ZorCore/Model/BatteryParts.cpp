@@ -9,17 +9,24 @@ std::optional<int> clampedPercent(std::optional<int> value) {
   if (!value) return std::nullopt;
   return std::clamp(*value, 0, 100);
 }
-int hashable(std::optional<int> v) { return v ? *v : -1; }
+int hashable(std::optional<int> v) {
+  return v ? *v : -1;
+}
 }  // namespace
 
 BatteryParts::BatteryParts(std::optional<int> left, std::optional<int> right, std::optional<int> chargingCase)
-    : left_(clampedPercent(left)), right_(clampedPercent(right)), chargingCase_(clampedPercent(chargingCase)) {}
+    : left_(clampedPercent(left)),
+      right_(clampedPercent(right)),
+      chargingCase_(clampedPercent(chargingCase)) {}
 
 std::optional<int> BatteryParts::operator[](Part part) const {
   switch (part) {
-    case Part::left: return left_;
-    case Part::right: return right_;
-    case Part::chargingCase: return chargingCase_;
+    case Part::left:
+      return left_;
+    case Part::right:
+      return right_;
+    case Part::chargingCase:
+      return chargingCase_;
   }
   return std::nullopt;
 }
@@ -39,9 +46,12 @@ std::optional<int> BatteryParts::lowestEarbud() const {
 
 QString shortName(BatteryParts::Part part) {
   switch (part) {
-    case BatteryParts::Part::left: return QCoreApplication::translate("Zorvane", "Left");
-    case BatteryParts::Part::right: return QCoreApplication::translate("Zorvane", "Right");
-    case BatteryParts::Part::chargingCase: return QCoreApplication::translate("Zorvane", "Case");
+    case BatteryParts::Part::left:
+      return QCoreApplication::translate("Zorvane", "Left");
+    case BatteryParts::Part::right:
+      return QCoreApplication::translate("Zorvane", "Right");
+    case BatteryParts::Part::chargingCase:
+      return QCoreApplication::translate("Zorvane", "Case");
   }
   return QString();
 }

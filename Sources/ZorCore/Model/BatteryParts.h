@@ -44,7 +44,8 @@ struct EnumTable<BatteryParts::Part> {
   static constexpr EnumCase<BatteryParts::Part> cases[] = {
       {BatteryParts::Part::left, "left", QT_TRANSLATE_NOOP("Zorvane", "Left earbud"), "earbud.left"},
       {BatteryParts::Part::right, "right", QT_TRANSLATE_NOOP("Zorvane", "Right earbud"), "earbud.right"},
-      {BatteryParts::Part::chargingCase, "chargingCase", QT_TRANSLATE_NOOP("Zorvane", "Case"), "earbuds.case"},
+      {BatteryParts::Part::chargingCase, "chargingCase", QT_TRANSLATE_NOOP("Zorvane", "Case"),
+       "earbuds.case"},
   };
 };
 

@@ -14,8 +14,9 @@ QString BatteryReading::Source::detailText() const {
                               : QCoreApplication::translate("Zorvane", "Reported by macOS");
 }
 
-BatteryReading::BatteryReading(std::optional<int> percent, std::optional<CoarseLevel> level, ChargingState charging,
-                               Source source, Precision precision, QDateTime timestamp)
+BatteryReading::BatteryReading(std::optional<int> percent, std::optional<CoarseLevel> level,
+                               ChargingState charging, Source source, Precision precision,
+                               QDateTime timestamp)
     : percent(percent ? std::optional<int>(std::clamp(*percent, 0, 100)) : std::nullopt),
       level(level),
       charging(charging),
@@ -25,10 +26,14 @@ BatteryReading::BatteryReading(std::optional<int> percent, std::optional<CoarseL
 
 int representativePercent(BatteryReading::CoarseLevel level) {
   switch (level) {
-    case BatteryReading::CoarseLevel::critical: return 5;
-    case BatteryReading::CoarseLevel::low: return 15;
-    case BatteryReading::CoarseLevel::good: return 50;
-    case BatteryReading::CoarseLevel::full: break;
+    case BatteryReading::CoarseLevel::critical:
+      return 5;
+    case BatteryReading::CoarseLevel::low:
+      return 15;
+    case BatteryReading::CoarseLevel::good:
+      return 50;
+    case BatteryReading::CoarseLevel::full:
+      break;
   }
   return 100;
 }

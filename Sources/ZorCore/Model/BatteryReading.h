@@ -47,8 +47,8 @@ struct BatteryReading {
   };
 
   // A present percent is clamped to 0…100.
-  BatteryReading(std::optional<int> percent, std::optional<CoarseLevel> level, ChargingState charging, Source source,
-                 Precision precision, QDateTime timestamp);
+  BatteryReading(std::optional<int> percent, std::optional<CoarseLevel> level, ChargingState charging,
+                 Source source, Precision precision, QDateTime timestamp);
 
   std::optional<int> percent;
   std::optional<CoarseLevel> level;

@@ -5,7 +5,18 @@
 namespace zor {
 
 // What kind of device it is.
-enum class DeviceClass { mouse, keyboard, headphones, headset, speaker, receiver, gamepad, tablet, phone, other };
+enum class DeviceClass {
+  mouse,
+  keyboard,
+  headphones,
+  headset,
+  speaker,
+  receiver,
+  gamepad,
+  tablet,
+  phone,
+  other
+};
 
 template <>
 struct EnumTable<DeviceClass> {
@@ -26,7 +37,9 @@ struct EnumTable<DeviceClass> {
 };
 
 // Headphones and headsets; a speaker does not count.
-constexpr bool isAudio(DeviceClass c) { return c == DeviceClass::headphones || c == DeviceClass::headset; }
+constexpr bool isAudio(DeviceClass c) {
+  return c == DeviceClass::headphones || c == DeviceClass::headset;
+}
 
 constexpr bool isPeripheral(DeviceClass c) {
   return c != DeviceClass::receiver && c != DeviceClass::phone && c != DeviceClass::other;

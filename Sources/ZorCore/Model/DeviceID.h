@@ -31,7 +31,9 @@ class DeviceID {
   QString rawValue_;
 };
 
-inline size_t qHash(const DeviceID& id, size_t seed = 0) { return ::qHash(id.rawValue(), seed); }
+inline size_t qHash(const DeviceID& id, size_t seed = 0) {
+  return ::qHash(id.rawValue(), seed);
+}
 
 // {"rawValue": text}; a bare string does not read.
 template <>

@@ -14,8 +14,8 @@ std::optional<QString> DiscoveredDevice::hardwareIDString() const {
   return QString::asprintf("%04X:%04X", unsigned(*vendorID), unsigned(*productID));
 }
 
-std::optional<HIDInterfaceDescriptor> DiscoveredDevice::hidInterface(std::uint16_t page,
-                                                                     std::optional<std::uint16_t> usage) const {
+std::optional<HIDInterfaceDescriptor> DiscoveredDevice::hidInterface(
+    std::uint16_t page, std::optional<std::uint16_t> usage) const {
   for (const auto& interface : hidInterfaces) {
     if (interface.contains(page, usage)) return interface;
   }
@@ -23,8 +23,8 @@ std::optional<HIDInterfaceDescriptor> DiscoveredDevice::hidInterface(std::uint16
 }
 
 size_t qHash(const DiscoveredDevice& d, size_t seed) {
-  seed = qHashMulti(seed, d.id, d.name, static_cast<int>(d.transport), static_cast<int>(d.deviceClass), d.isConnected,
-                    d.lastSeen);
+  seed = qHashMulti(seed, d.id, d.name, static_cast<int>(d.transport), static_cast<int>(d.deviceClass),
+                    d.isConnected, d.lastSeen);
   for (const auto& text : {d.manufacturer, d.bluetoothAddress, d.serialNumber, d.osFirmwareVersion}) {
     seed = hashOptional(text, seed);
   }

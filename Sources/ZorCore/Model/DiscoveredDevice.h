@@ -19,9 +19,10 @@ namespace zor {
 // What discovery knows of one device. Built with designated initializers; give at least id, name,
 // transport, deviceClass, isConnected, hidInterfaces, sources and lastSeen:
 //
-//   DiscoveredDevice{.id = DeviceID("hid:1"), .name = "Mouse", .vendorID = 0x046D, .transport = TransportKind::usb,
-//                    .deviceClass = DeviceClass::mouse, .isConnected = true, .sources = {DiscoverySourceKind::hid},
-//                    .lastSeen = now}
+//   DiscoveredDevice{.id = DeviceID("hid:1"), .name = "Mouse", .vendorID = 0x046D, .transport =
+//   TransportKind::usb,
+//                    .deviceClass = DeviceClass::mouse, .isConnected = true, .sources =
+//                    {DiscoverySourceKind::hid}, .lastSeen = now}
 //
 // Every field has a default member initializer so that designated initializers may leave any out.
 // Equality covers every field, lastSeen included: a new sighting is a change.

@@ -32,7 +32,8 @@ QJsonValue JsonCoding<HIDInterfaceDescriptor>::encode(const HIDInterfaceDescript
 
 HIDInterfaceDescriptor JsonCoding<HIDInterfaceDescriptor>::decode(const QJsonValue& json) {
   JsonObjectReader r(json);
-  return HIDInterfaceDescriptor{r.decode<std::uint64_t>("registryID"), r.decode<std::vector<HIDUsage>>("usages"),
+  return HIDInterfaceDescriptor{r.decode<std::uint64_t>("registryID"),
+                                r.decode<std::vector<HIDUsage>>("usages"),
                                 r.decode<int>("maxInputReportSize"), r.decode<int>("maxOutputReportSize"),
                                 r.decode<int>("maxFeatureReportSize")};
 }

@@ -23,7 +23,9 @@ struct HIDUsage {
   bool operator==(const HIDUsage&) const = default;
 };
 
-inline size_t qHash(const HIDUsage& u, size_t seed = 0) { return qHashMulti(seed, u.page, u.usage); }
+inline size_t qHash(const HIDUsage& u, size_t seed = 0) {
+  return qHashMulti(seed, u.page, u.usage);
+}
 
 template <>
 struct JsonCoding<HIDUsage> {

@@ -13,7 +13,8 @@ QUuid JsonCoding<QUuid>::decode(const QJsonValue& json) {
   // QUuid also takes braced forms and yields null for garbage; only the plain form is a UUID here.
   const QUuid uuid = text.size() == 36 ? QUuid::fromString(text) : QUuid();
   if (uuid.isNull() && text != QStringLiteral("00000000-0000-0000-0000-000000000000")) {
-    throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP("Zorvane", "Attempted to decode UUID from invalid UUID string."));
+    throw DecodingError::dataCorrupted(
+        QT_TRANSLATE_NOOP("Zorvane", "Attempted to decode UUID from invalid UUID string."));
   }
   return uuid;
 }

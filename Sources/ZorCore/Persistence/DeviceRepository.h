@@ -26,7 +26,8 @@ class DeviceRepository {
   // Adds the sample; samples are never merged.
   virtual Task<void> append(BatterySample sample, std::stop_token token) = 0;
   // The device's samples at or after `since`, oldest first.
-  virtual Task<std::vector<BatterySample>> batteryHistory(DeviceID id, QDateTime since, std::stop_token token) = 0;
+  virtual Task<std::vector<BatterySample>> batteryHistory(DeviceID id, QDateTime since,
+                                                          std::stop_token token) = 0;
   // Removes the samples of every device strictly before `before`.
   virtual Task<void> pruneBatteryHistory(QDateTime before, std::stop_token token) = 0;
 };

@@ -7,7 +7,8 @@
 namespace zor {
 
 bool DeviceSettingsSnapshot::isEmpty() const {
-  return !dpi && !noiseControl && !equalizerPresetID && !equalizerBands && !clearBass && !speakToChat && !buttons;
+  return !dpi && !noiseControl && !equalizerPresetID && !equalizerBands && !clearBass && !speakToChat &&
+         !buttons;
 }
 
 QStringList DeviceSettingsSnapshot::summary() const {

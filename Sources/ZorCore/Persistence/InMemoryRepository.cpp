@@ -45,7 +45,8 @@ Task<void> InMemoryRepository::append(BatterySample sample, std::stop_token) {
   co_return;
 }
 
-Task<std::vector<BatterySample>> InMemoryRepository::batteryHistory(DeviceID id, QDateTime since, std::stop_token) {
+Task<std::vector<BatterySample>> InMemoryRepository::batteryHistory(DeviceID id, QDateTime since,
+                                                                    std::stop_token) {
   std::vector<BatterySample> result;
   std::copy_if(samples_.begin(), samples_.end(), std::back_inserter(result),
                [&](const BatterySample& s) { return s.deviceID == id && s.timestamp >= since; });

@@ -19,7 +19,8 @@ class InMemoryRepository final : public DeviceRepository, public ProfileReposito
   Task<void> upsert(KnownDevice device, std::stop_token token) override;
   Task<void> forget(DeviceID id, std::stop_token token) override;
   Task<void> append(BatterySample sample, std::stop_token token) override;
-  Task<std::vector<BatterySample>> batteryHistory(DeviceID id, QDateTime since, std::stop_token token) override;
+  Task<std::vector<BatterySample>> batteryHistory(DeviceID id, QDateTime since,
+                                                  std::stop_token token) override;
   Task<void> pruneBatteryHistory(QDateTime before, std::stop_token token) override;
 
   Task<std::vector<DeviceProfile>> profiles(std::stop_token token) override;

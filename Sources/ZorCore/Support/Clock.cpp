@@ -67,8 +67,8 @@ void startSystemSleep(Duration d, Continuation<void> continuation, std::shared_p
 Task<void> systemSleep(Duration d, std::stop_token token) {
   if (token.stop_requested()) throw CancellationError();
   std::shared_ptr<SystemSleep> sleep;
-  co_await suspend<void>([d, &sleep](Continuation<void> c) { startSystemSleep(d, std::move(c), sleep); }, token,
-                         [](Continuation<void>& c) { c.resumeThrowing(CancellationError()); });
+  co_await suspend<void>([d, &sleep](Continuation<void> c) { startSystemSleep(d, std::move(c), sleep); },
+                         token, [](Continuation<void>& c) { c.resumeThrowing(CancellationError()); });
   // The notifier and fd are released here, on the thread that created them.
 }
 
@@ -79,10 +79,16 @@ SystemClock& SystemClock::shared() {
   return clock;
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTimeUtc(); }
+QDateTime SystemClock::now() const {
+  return QDateTime::currentDateTimeUtc();
+}
 
-Duration SystemClock::uptime() const { return bootTime(); }
+Duration SystemClock::uptime() const {
+  return bootTime();
+}
 
-Task<void> SystemClock::sleep(Duration d, std::stop_token token) { return systemSleep(d, std::move(token)); }
+Task<void> SystemClock::sleep(Duration d, std::stop_token token) {
+  return systemSleep(d, std::move(token));
+}
 
 }  // namespace zor

@@ -12,7 +12,9 @@ constexpr qint64 referenceDateMSecs = 978307200000;  // 2001-01-01T00:00:00Z
 // Beyond this QDateTime cannot hold the date (well past year 200000).
 constexpr double largestDateSeconds = 6.0e12;
 
-QString tr(const char* key) { return QCoreApplication::translate("Zorvane", key); }
+QString tr(const char* key) {
+  return QCoreApplication::translate("Zorvane", key);
+}
 
 }  // namespace
 
@@ -42,7 +44,9 @@ bool JsonObjectReader::contains(const QString& key) const {
   return !v.isUndefined() && !v.isNull();
 }
 
-QJsonObject jsonCase(const QString& name) { return QJsonObject{{name, QJsonObject()}}; }
+QJsonObject jsonCase(const QString& name) {
+  return QJsonObject{{name, QJsonObject()}};
+}
 
 QJsonObject jsonCase(const QString& name, const JsonObjectWriter& payload) {
   return QJsonObject{{name, payload.object()}};
@@ -84,8 +88,8 @@ QJsonArray arrayOf(const QJsonValue& json) {
 }
 
 void throwOddKeyValueArray() {
-  throw DecodingError::dataCorrupted(
-      QT_TRANSLATE_NOOP("Zorvane", "The key/value array has an odd number of elements: the last key has no value."));
+  throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP(
+      "Zorvane", "The key/value array has an odd number of elements: the last key has no value."));
 }
 
 }  // namespace detail

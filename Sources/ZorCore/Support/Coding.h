@@ -29,7 +29,8 @@
 //     }
 //     static InfoItem decode(const QJsonValue& json) {
 //       JsonObjectReader r(json);  // throws unless json is an object
-//       return InfoItem{r.decode<QString>("label"), r.decode<QString>("value"), r.decodeIfPresent<int>("order")};
+//       return InfoItem{r.decode<QString>("label"), r.decode<QString>("value"),
+//       r.decodeIfPresent<int>("order")};
 //     }
 //   };
 //
@@ -226,17 +227,25 @@ template <typename T>
 constexpr const char* integerTypeName() {
   if constexpr (std::is_signed_v<T>) {
     switch (sizeof(T)) {
-      case 1: return QT_TRANSLATE_NOOP("Zorvane", "a signed 8-bit integer");
-      case 2: return QT_TRANSLATE_NOOP("Zorvane", "a signed 16-bit integer");
-      case 4: return QT_TRANSLATE_NOOP("Zorvane", "a signed 32-bit integer");
-      default: return QT_TRANSLATE_NOOP("Zorvane", "a signed 64-bit integer");
+      case 1:
+        return QT_TRANSLATE_NOOP("Zorvane", "a signed 8-bit integer");
+      case 2:
+        return QT_TRANSLATE_NOOP("Zorvane", "a signed 16-bit integer");
+      case 4:
+        return QT_TRANSLATE_NOOP("Zorvane", "a signed 32-bit integer");
+      default:
+        return QT_TRANSLATE_NOOP("Zorvane", "a signed 64-bit integer");
     }
   } else {
     switch (sizeof(T)) {
-      case 1: return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 8-bit integer");
-      case 2: return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 16-bit integer");
-      case 4: return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 32-bit integer");
-      default: return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 64-bit integer");
+      case 1:
+        return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 8-bit integer");
+      case 2:
+        return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 16-bit integer");
+      case 4:
+        return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 32-bit integer");
+      default:
+        return QT_TRANSLATE_NOOP("Zorvane", "an unsigned 64-bit integer");
     }
   }
 }
@@ -322,15 +331,16 @@ struct JsonCoding<QString> {
 };
 
 template <std::integral T>
-  requires(!std::is_same_v<T, bool>)
-struct JsonCoding<T> {
+requires(!std::is_same_v<T, bool>) struct JsonCoding<T> {
   static QJsonValue encode(T v) {
     if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(qint64)) {
       if (v > static_cast<T>(std::numeric_limits<qint64>::max())) return QJsonValue(static_cast<double>(v));
     }
     return QJsonValue(static_cast<qint64>(v));
   }
-  static T decode(const QJsonValue& json) { return detail::wholeNumber<T>(json, detail::integerTypeName<T>()); }
+  static T decode(const QJsonValue& json) {
+    return detail::wholeNumber<T>(json, detail::integerTypeName<T>());
+  }
 };
 
 template <std::floating_point T>
@@ -355,15 +365,18 @@ struct JsonCoding<E> {
   static E decode(const QJsonValue& json) {
     if (!json.isString()) throw DecodingError::typeMismatch(QT_TRANSLATE_NOOP("Zorvane", "a string"), json);
     if (auto v = fromRaw<E>(json.toString())) return *v;
-    throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP("Zorvane", "Cannot initialize %1 from invalid value \"%2\"."),
-                                       {QString::fromLatin1(EnumTable<E>::typeName), json.toString()});
+    throw DecodingError::dataCorrupted(
+        QT_TRANSLATE_NOOP("Zorvane", "Cannot initialize %1 from invalid value \"%2\"."),
+        {QString::fromLatin1(EnumTable<E>::typeName), json.toString()});
   }
 };
 
 // Inside arrays and maps an absent value is null.
 template <typename T>
 struct JsonCoding<std::optional<T>> {
-  static QJsonValue encode(const std::optional<T>& v) { return v ? toJson(*v) : QJsonValue(QJsonValue::Null); }
+  static QJsonValue encode(const std::optional<T>& v) {
+    return v ? toJson(*v) : QJsonValue(QJsonValue::Null);
+  }
   static std::optional<T> decode(const QJsonValue& json) {
     if (json.isNull() || json.isUndefined()) return std::nullopt;
     return fromJson<T>(json);
@@ -392,17 +405,21 @@ struct JsonCoding<std::set<T>> {
 
 template <typename T>
 struct JsonCoding<ClosedRange<T>> {
-  static QJsonValue encode(const ClosedRange<T>& v) { return QJsonArray{toJson(v.lowerBound), toJson(v.upperBound)}; }
+  static QJsonValue encode(const ClosedRange<T>& v) {
+    return QJsonArray{toJson(v.lowerBound), toJson(v.upperBound)};
+  }
   static ClosedRange<T> decode(const QJsonValue& json) {
     const QJsonArray array = detail::arrayOf(json);
     if (array.size() != 2) {
-      throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP("Zorvane", "A range needs exactly two elements, found %1."),
-                                         {QString::number(array.size())});
+      throw DecodingError::dataCorrupted(
+          QT_TRANSLATE_NOOP("Zorvane", "A range needs exactly two elements, found %1."),
+          {QString::number(array.size())});
     }
     ClosedRange<T> range{detail::elementAt<T>(array, 0), detail::elementAt<T>(array, 1)};
     if (range.upperBound < range.lowerBound) {
-      throw DecodingError::dataCorrupted(QT_TRANSLATE_NOOP("Zorvane", "The range's lower bound %1 is greater than its upper bound %2."),
-                                         {jsonText(array.at(0)), jsonText(array.at(1))});
+      throw DecodingError::dataCorrupted(
+          QT_TRANSLATE_NOOP("Zorvane", "The range's lower bound %1 is greater than its upper bound %2."),
+          {jsonText(array.at(0)), jsonText(array.at(1))});
     }
     return range;
   }
@@ -413,7 +430,8 @@ struct JsonCoding<std::map<K, V, C>> {
   static QJsonValue encode(const std::map<K, V, C>& v) { return detail::encodeMap(v); }
   static std::map<K, V, C> decode(const QJsonValue& json) {
     std::map<K, V, C> result;
-    detail::decodeMap<K, V>(json, [&result](K key, V value) { result.insert_or_assign(std::move(key), std::move(value)); });
+    detail::decodeMap<K, V>(
+        json, [&result](K key, V value) { result.insert_or_assign(std::move(key), std::move(value)); });
     return result;
   }
 };
@@ -436,7 +454,8 @@ struct JsonCoding<QHash<K, V>> {
   }
   static QHash<K, V> decode(const QJsonValue& json) {
     QHash<K, V> result;
-    detail::decodeMap<K, V>(json, [&result](K key, V value) { result.insert(std::move(key), std::move(value)); });
+    detail::decodeMap<K, V>(json,
+                            [&result](K key, V value) { result.insert(std::move(key), std::move(value)); });
     return result;
   }
 };

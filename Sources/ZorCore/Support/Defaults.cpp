@@ -49,7 +49,8 @@ bool Defaults::boolValue(const QString& key) const {
   if (auto r = value->real()) return *r != 0;
   if (const QString* text = value->text()) {
     const QString trimmed = text->trimmed();
-    if (trimmed.compare(u"yes", Qt::CaseInsensitive) == 0 || trimmed.compare(u"true", Qt::CaseInsensitive) == 0) {
+    if (trimmed.compare(u"yes", Qt::CaseInsensitive) == 0 ||
+        trimmed.compare(u"true", Qt::CaseInsensitive) == 0) {
       return true;
     }
     bool ok = false;
@@ -102,7 +103,8 @@ FileDefaults::FileDefaults(const QString& suite, const QString& directory) {
   if (root && root->dictionary()) {
     for (const auto& [key, value] : *root->dictionary()) InMemoryDefaults::setObject(key, value);
   } else {
-    qCWarning(Log::app, "The defaults file %s is no property list; starting empty", qUtf8Printable(Log::priv(path_)));
+    qCWarning(Log::app, "The defaults file %s is no property list; starting empty",
+              qUtf8Printable(Log::priv(path_)));
   }
 }
 

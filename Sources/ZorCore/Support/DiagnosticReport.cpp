@@ -23,15 +23,17 @@ QString hidLine(const HIDInterfaceDescriptor& interface) {
 
 }  // namespace
 
-DiagnosticReport::DiagnosticReport(const DiscoveredDevice& device, const std::optional<DriverDescriptor>& driver,
-                                   const QString& status, bool includeIdentifiers) {
+DiagnosticReport::DiagnosticReport(const DiscoveredDevice& device,
+                                   const std::optional<DriverDescriptor>& driver, const QString& status,
+                                   bool includeIdentifiers) {
   QStringList lines{QStringLiteral("Zorvane device report"), QStringLiteral("name: ") + device.name};
   if (const auto vendor = vendorDisplayName(device)) lines << QStringLiteral("vendor: ") + *vendor;
   if (const auto ids = device.hardwareIDString()) lines << QStringLiteral("vid:pid: ") + *ids;
   if (device.versionNumber) lines << QString::asprintf("release: 0x%04X", unsigned(*device.versionNumber));
   lines << QStringLiteral("transport: ") + rawValue(device.transport);
   lines << QStringLiteral("class: ") + rawValue(device.deviceClass);
-  lines << QStringLiteral("connected: ") + (device.isConnected ? QStringLiteral("true") : QStringLiteral("false"));
+  lines << QStringLiteral("connected: ") +
+               (device.isConnected ? QStringLiteral("true") : QStringLiteral("false"));
   if (device.osFirmwareVersion) lines << QStringLiteral("firmware (macOS): ") + *device.osFirmwareVersion;
   if (device.osBatteryPercent) lines << QStringLiteral("battery (macOS): %1%").arg(*device.osBatteryPercent);
   if (device.osBatteryParts) {

@@ -22,7 +22,9 @@ namespace zor {
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("Zorvane", text); }
+QString tr(const char* text) {
+  return QCoreApplication::translate("Zorvane", text);
+}
 
 bool isLineBreak(QChar c) {
   const auto u = c.unicode();
@@ -97,10 +99,14 @@ QUrl formURL(const QString& identifier, const QString& last) {
 
 QString FeedbackSubmission::rawValue(Kind kind) {
   switch (kind) {
-    case Kind::bug: return QStringLiteral("bug");
-    case Kind::idea: return QStringLiteral("idea");
-    case Kind::review: return QStringLiteral("review");
-    case Kind::other: return QStringLiteral("other");
+    case Kind::bug:
+      return QStringLiteral("bug");
+    case Kind::idea:
+      return QStringLiteral("idea");
+    case Kind::review:
+      return QStringLiteral("review");
+    case Kind::other:
+      return QStringLiteral("other");
   }
   return {};
 }
@@ -113,20 +119,28 @@ std::optional<FeedbackSubmission::Kind> FeedbackSubmission::kindFromRaw(const QS
 
 QString FeedbackSubmission::displayName(Kind kind) {
   switch (kind) {
-    case Kind::bug: return tr("Problem");
-    case Kind::idea: return tr("Idea");
-    case Kind::review: return tr("Review");
-    case Kind::other: return tr("Other");
+    case Kind::bug:
+      return tr("Problem");
+    case Kind::idea:
+      return tr("Idea");
+    case Kind::review:
+      return tr("Review");
+    case Kind::other:
+      return tr("Other");
   }
   return {};
 }
 
 QString FeedbackSubmission::formValue(Kind kind) {
   switch (kind) {
-    case Kind::bug: return QStringLiteral("Bug");
-    case Kind::idea: return QStringLiteral("Idea");
-    case Kind::review: return QStringLiteral("Review");
-    case Kind::other: return QStringLiteral("Other");
+    case Kind::bug:
+      return QStringLiteral("Bug");
+    case Kind::idea:
+      return QStringLiteral("Idea");
+    case Kind::review:
+      return QStringLiteral("Review");
+    case Kind::other:
+      return QStringLiteral("Other");
   }
   return {};
 }
@@ -149,15 +163,22 @@ QString FeedbackSubmission::plainText() const {
 
 // ---- FeedbackForm
 
-QString FeedbackForm::serviceHost() { return QStringLiteral("docs.google.com"); }
+QString FeedbackForm::serviceHost() {
+  return QStringLiteral("docs.google.com");
+}
 
 QString FeedbackForm::rawValue(Field field) {
   switch (field) {
-    case Field::type: return QStringLiteral("type");
-    case Field::rating: return QStringLiteral("rating");
-    case Field::message: return QStringLiteral("message");
-    case Field::contact: return QStringLiteral("contact");
-    case Field::details: return QStringLiteral("details");
+    case Field::type:
+      return QStringLiteral("type");
+    case Field::rating:
+      return QStringLiteral("rating");
+    case Field::message:
+      return QStringLiteral("message");
+    case Field::contact:
+      return QStringLiteral("contact");
+    case Field::details:
+      return QStringLiteral("details");
   }
   return {};
 }
@@ -258,7 +279,8 @@ QString feedbackPercentEncoded(const QString& value) {
 
 QByteArray FeedbackForm::body(const FeedbackSubmission& submission) const {
   QStringList pairs;
-  for (const auto& [name, value] : fields(submission)) pairs << name + QLatin1Char('=') + feedbackPercentEncoded(value);
+  for (const auto& [name, value] : fields(submission))
+    pairs << name + QLatin1Char('=') + feedbackPercentEncoded(value);
   return pairs.join(QLatin1Char('&')).toUtf8();
 }
 
@@ -316,8 +338,8 @@ bool isOfflineError(QNetworkReply::NetworkError error) {
 
 }  // namespace
 
-Task<void> FeedbackSender::send(FeedbackSubmission submission, FeedbackForm form, QNetworkAccessManager* session,
-                                std::stop_token token) {
+Task<void> FeedbackSender::send(FeedbackSubmission submission, FeedbackForm form,
+                                QNetworkAccessManager* session, std::stop_token token) {
   if (token.stop_requested()) throw CancellationError();
   QPointer<QNetworkReply> reply = session->post(form.request(submission), form.body(submission));
   std::optional<std::stop_callback<std::function<void()>>> abortOnStop;
@@ -364,8 +386,8 @@ CommunityLinks CommunityLinks::make(const std::optional<QString>& feedbackFormLi
   return links;
 }
 
-QString FeedbackDetails::text(const QString& appVersion, const QString& systemVersion, const QString& language,
-                              const std::vector<DeviceLine>& devices) {
+QString FeedbackDetails::text(const QString& appVersion, const QString& systemVersion,
+                              const QString& language, const std::vector<DeviceLine>& devices) {
   QStringList lines{QStringLiteral("app: ") + appVersion, QStringLiteral("macOS: ") + systemVersion,
                     QStringLiteral("language: ") + language};
   if (devices.empty()) {
@@ -373,9 +395,11 @@ QString FeedbackDetails::text(const QString& appVersion, const QString& systemVe
   } else {
     lines << QStringLiteral("devices:");
     for (const auto& [device, driver] : devices) {
-      QStringList parts{vendorDisplayName(device).value_or(QStringLiteral("unknown vendor")), rawValue(device.deviceClass)};
+      QStringList parts{vendorDisplayName(device).value_or(QStringLiteral("unknown vendor")),
+                        rawValue(device.deviceClass)};
       if (const auto ids = device.hardwareIDString()) parts << *ids;
-      parts << rawValue(device.transport) << QStringLiteral("driver ") + driver.value_or(QStringLiteral("none"))
+      parts << rawValue(device.transport)
+            << QStringLiteral("driver ") + driver.value_or(QStringLiteral("none"))
             << (device.isConnected ? QStringLiteral("connected") : QStringLiteral("not connected"));
       lines << QStringLiteral("- ") + parts.join(QStringLiteral(", "));
     }

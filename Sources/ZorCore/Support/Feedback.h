@@ -76,7 +76,9 @@ class FeedbackError final : public ZorError {
   static FeedbackError offline() { return FeedbackError(true, 0); }
 
   bool isOffline() const { return offline_; }
-  std::optional<std::int64_t> rejectedStatus() const { return offline_ ? std::nullopt : std::optional(status_); }
+  std::optional<std::int64_t> rejectedStatus() const {
+    return offline_ ? std::nullopt : std::optional(status_);
+  }
   QString message() const override;
   bool operator==(const FeedbackError& o) const { return offline_ == o.offline_ && status_ == o.status_; }
 

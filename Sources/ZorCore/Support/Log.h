@@ -23,7 +23,9 @@ const QLoggingCategory& app();
 bool showsPrivateValues();
 
 // A value marked public: written as is.
-inline QString pub(const QString& value) { return value; }
+inline QString pub(const QString& value) {
+  return value;
+}
 
 // A value marked private: "<private>" unless private values are shown.
 QString priv(const QString& value);

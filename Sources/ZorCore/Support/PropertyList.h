@@ -28,8 +28,8 @@ class PropertyListValue {
   PropertyListValue(QString text) : value_(std::move(text)) {}
   PropertyListValue(const char* text) : value_(QString::fromUtf8(text)) {}
   template <std::integral I>
-    requires(!std::same_as<I, bool>)
-  PropertyListValue(I integer) : value_(static_cast<std::int64_t>(integer)) {}
+  requires(!std::same_as<I, bool>) PropertyListValue(I integer)
+      : value_(static_cast<std::int64_t>(integer)) {}
   PropertyListValue(double real) : value_(real) {}
   PropertyListValue(bool boolean) : value_(boolean) {}
   PropertyListValue(QByteArray bytes) : value_(std::move(bytes)) {}

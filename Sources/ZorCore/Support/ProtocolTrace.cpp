@@ -44,8 +44,12 @@ Shared& shared() {
   return s;
 }
 
-QByteArray traceFilePath(const QString& folder) { return QFile::encodeName(folder + QStringLiteral("/trace.log")); }
-QByteArray oldFilePath(const QString& folder) { return QFile::encodeName(folder + QStringLiteral("/trace.old.log")); }
+QByteArray traceFilePath(const QString& folder) {
+  return QFile::encodeName(folder + QStringLiteral("/trace.log"));
+}
+QByteArray oldFilePath(const QString& folder) {
+  return QFile::encodeName(folder + QStringLiteral("/trace.old.log"));
+}
 
 // Opens "trace.log" (creating it and its folder) at its end; fd -1 when it cannot be opened.
 void openFile(FileState& state) {
@@ -81,7 +85,9 @@ void ProtocolTrace::configure(const Configuration& configuration) {
   apply(s, configuration);
 }
 
-bool ProtocolTrace::isEnabled() { return shared().enabled.load(std::memory_order_acquire); }
+bool ProtocolTrace::isEnabled() {
+  return shared().enabled.load(std::memory_order_acquire);
+}
 
 void ProtocolTrace::note(const QString& text) {
   if (!isEnabled()) return;

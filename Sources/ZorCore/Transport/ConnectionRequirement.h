@@ -11,7 +11,8 @@ template <>
 struct EnumTable<ConnectionRequirement> {
   static constexpr const char* typeName = "ConnectionRequirement";
   static constexpr EnumCase<ConnectionRequirement> cases[] = {
-      {ConnectionRequirement::inputMonitoring, "inputMonitoring", QT_TRANSLATE_NOOP("Zorvane", "Input Monitoring")},
+      {ConnectionRequirement::inputMonitoring, "inputMonitoring",
+       QT_TRANSLATE_NOOP("Zorvane", "Input Monitoring")},
       {ConnectionRequirement::bluetooth, "bluetooth", QT_TRANSLATE_NOOP("Zorvane", "Bluetooth")},
       {ConnectionRequirement::deviceConnected, "deviceConnected",
        QT_TRANSLATE_NOOP("Zorvane", "Device connected to this Mac")},

@@ -6,7 +6,9 @@ namespace zor {
 
 namespace {
 
-QString tr(const char* key) { return QCoreApplication::translate("Zorvane", key); }
+QString tr(const char* key) {
+  return QCoreApplication::translate("Zorvane", key);
+}
 
 // Fills the one printf-style hexadecimal field of a translated text; the text itself is never
 // handed to a printf-style formatter.
@@ -39,8 +41,9 @@ QString TransportError::message() const {
   if (const auto* c = as<Unsupported>()) return c->message;
   if (as<DeviceNotFound>()) return tr("The device is no longer available.");
   if (as<ChannelClosed>()) return tr("The connection to the device was closed.");
-  return tr("The device's control channel did not open. Another app on this Mac (another Zorvane window, "
-            "the zrvn tool or a vendor app) is probably using it.");
+  return tr(
+      "The device's control channel did not open. Another app on this Mac (another Zorvane window, "
+      "the zrvn tool or a vendor app) is probably using it.");
 }
 
 }  // namespace zor

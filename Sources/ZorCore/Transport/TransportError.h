@@ -48,17 +48,21 @@ class TransportError final : public ZorError {
   struct ChannelBusy {
     bool operator==(const ChannelBusy&) const = default;
   };
-  using Case = std::variant<NotPermitted, InterfaceNotFound, OpenFailed, WriteFailed, ServiceNotFound, Unsupported,
-                            DeviceNotFound, ChannelClosed, ChannelBusy>;
+  using Case = std::variant<NotPermitted, InterfaceNotFound, OpenFailed, WriteFailed, ServiceNotFound,
+                            Unsupported, DeviceNotFound, ChannelClosed, ChannelBusy>;
 
   explicit TransportError(Case c) : case_(std::move(c)) {}
 
   static TransportError notPermitted(ConnectionRequirement r) { return TransportError(NotPermitted{r}); }
-  static TransportError interfaceNotFound(HIDInterfaceSelector s) { return TransportError(InterfaceNotFound{s}); }
+  static TransportError interfaceNotFound(HIDInterfaceSelector s) {
+    return TransportError(InterfaceNotFound{s});
+  }
   static TransportError openFailed(std::int32_t code) { return TransportError(OpenFailed{code}); }
   static TransportError writeFailed(std::int32_t code) { return TransportError(WriteFailed{code}); }
   static TransportError serviceNotFound(QUuid uuid) { return TransportError(ServiceNotFound{uuid}); }
-  static TransportError unsupported(QString message) { return TransportError(Unsupported{std::move(message)}); }
+  static TransportError unsupported(QString message) {
+    return TransportError(Unsupported{std::move(message)});
+  }
   static TransportError deviceNotFound() { return TransportError(DeviceNotFound{}); }
   static TransportError channelClosed() { return TransportError(ChannelClosed{}); }
   static TransportError channelBusy() { return TransportError(ChannelBusy{}); }

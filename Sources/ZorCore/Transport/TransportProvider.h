@@ -26,7 +26,8 @@ class TransportProvider {
                                                                  HIDInterfaceSelector interface,
                                                                  std::stop_token token) = 0;
   // notPermitted(bluetooth), deviceNotFound, serviceNotFound(uuid), openFailed(code) or channelBusy.
-  virtual Task<std::shared_ptr<ByteStreamChannel>> openRFCOMMChannel(QString bluetoothAddress, QUuid serviceUUID,
+  virtual Task<std::shared_ptr<ByteStreamChannel>> openRFCOMMChannel(QString bluetoothAddress,
+                                                                     QUuid serviceUUID,
                                                                      std::stop_token token) = 0;
   // The current state without asking the user; notApplicable for deviceConnected.
   virtual Task<PermissionStatus> status(ConnectionRequirement requirement, std::stop_token token) = 0;

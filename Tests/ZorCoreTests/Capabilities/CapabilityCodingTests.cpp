@@ -13,7 +13,9 @@
 namespace zor {
 namespace {
 
-QJsonObject object(const char* json) { return QJsonDocument::fromJson(json).object(); }
+QJsonObject object(const char* json) {
+  return QJsonDocument::fromJson(json).object();
+}
 
 template <typename T>
 void expectRoundTrip(const T& value) {
@@ -22,7 +24,8 @@ void expectRoundTrip(const T& value) {
 
 TEST(CapabilityCoding, RoundTrips) {
   expectRoundTrip(InfoItem{"Software ID", "7"});
-  expectRoundTrip(NoiseControlState{NoiseControlMode::ambientSound, 12, ClosedRange<std::int64_t>{0, 20}, true});
+  expectRoundTrip(
+      NoiseControlState{NoiseControlMode::ambientSound, 12, ClosedRange<std::int64_t>{0, 20}, true});
   expectRoundTrip(NoiseControlState{NoiseControlMode::noiseCancelling, std::nullopt, std::nullopt, false});
   expectRoundTrip(EqualizerState{EqualizerPreset{255, "Custom"},
                                  {EqualizerBand{"400", -3, {-10, 10}}, EqualizerBand{"1k", 10, {-10, 10}}},
@@ -30,7 +33,8 @@ TEST(CapabilityCoding, RoundTrips) {
                                  ClosedRange<std::int64_t>{-10, 10}});
   expectRoundTrip(EqualizerState{});
   expectRoundTrip(RGBColor{0, 128, 255});
-  expectRoundTrip(std::set<DeviceCapability>{DeviceCapability::dpiConfiguration, DeviceCapability::rgbProfiles});
+  expectRoundTrip(
+      std::set<DeviceCapability>{DeviceCapability::dpiConfiguration, DeviceCapability::rgbProfiles});
 }
 
 TEST(CapabilityCoding, AbsentFieldsAreLeftOutAndNullReadsAsAbsent) {
@@ -42,10 +46,11 @@ TEST(CapabilityCoding, AbsentFieldsAreLeftOutAndNullReadsAsAbsent) {
 }
 
 TEST(CapabilityCoding, WrittenForm) {
-  const EqualizerState state{EqualizerPreset{3, "Bright"}, {EqualizerBand{"2.5k", 4, {-10, 10}}}, std::nullopt,
-                             std::nullopt};
-  EXPECT_EQ(toJson(state).toObject(),
-            object(R"({"preset":{"id":3,"name":"Bright"},"bands":[{"label":"2.5k","value":4,"range":[-10,10]}]})"));
+  const EqualizerState state{
+      EqualizerPreset{3, "Bright"}, {EqualizerBand{"2.5k", 4, {-10, 10}}}, std::nullopt, std::nullopt};
+  EXPECT_EQ(
+      toJson(state).toObject(),
+      object(R"({"preset":{"id":3,"name":"Bright"},"bands":[{"label":"2.5k","value":4,"range":[-10,10]}]})"));
   EXPECT_EQ(toJson(DeviceCapability::dpiConfiguration), QJsonValue("dpiConfiguration"));
 }
 
@@ -62,7 +67,8 @@ TEST(CapabilityCoding, RefusesMalformedRecords) {
       {R"({"mode":"off","ambientLevelRange":[5,1]})", "range reversed"},
       {R"({"mode":"off","ambientLevelRange":[1]})", "range needs two bounds"},
   };
-  for (const auto& c : noise) EXPECT_THROW(fromJson<NoiseControlState>(object(c.json)), DecodingError) << c.why;
+  for (const auto& c : noise)
+    EXPECT_THROW(fromJson<NoiseControlState>(object(c.json)), DecodingError) << c.why;
 
   EXPECT_THROW(fromJson<EqualizerPreset>(object(R"({"id":256,"name":"x"})")), DecodingError);
   EXPECT_THROW(fromJson<EqualizerPreset>(object(R"({"id":-1,"name":"x"})")), DecodingError);

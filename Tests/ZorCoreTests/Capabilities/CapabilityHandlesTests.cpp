@@ -36,7 +36,8 @@ TEST(CapabilityHandles, AvailableFromEachHandle) {
   for (const auto& c : cases) {
     CapabilityHandles h;
     c.set(h);
-    EXPECT_EQ(h.available(), (std::set<C>{C::connectionStatus, c.expected})) << rawValue(c.expected).toStdString();
+    EXPECT_EQ(h.available(), (std::set<C>{C::connectionStatus, c.expected}))
+        << rawValue(c.expected).toStdString();
   }
   EXPECT_EQ(CapabilityHandles().available(), std::set<C>{C::connectionStatus});
   EXPECT_EQ(CapabilityHandles::none().available(), std::set<C>{C::connectionStatus});
@@ -58,7 +59,8 @@ TEST(CapabilityHandles, NoiseControlAddsWhatItsModesOffer) {
   } cases[] = {
       {{NoiseControlMode::noiseCancelling, NoiseControlMode::ambientSound, NoiseControlMode::off},
        {C::connectionStatus, C::noiseCancellation, C::ambientSound}},
-      {{NoiseControlMode::noiseCancelling, NoiseControlMode::off}, {C::connectionStatus, C::noiseCancellation}},
+      {{NoiseControlMode::noiseCancelling, NoiseControlMode::off},
+       {C::connectionStatus, C::noiseCancellation}},
       {{NoiseControlMode::ambientSound}, {C::connectionStatus, C::ambientSound}},
       {{NoiseControlMode::off}, {C::connectionStatus}},
       {{}, {C::connectionStatus}},

@@ -5,7 +5,8 @@
 namespace zor {
 namespace {
 
-ProgrammableControl control(std::uint16_t id, std::uint8_t group, std::uint8_t mask, bool reprogrammable = true) {
+ProgrammableControl control(std::uint16_t id, std::uint8_t group, std::uint8_t mask,
+                            bool reprogrammable = true) {
   ProgrammableControl c;
   c.controlID = id;
   c.group = group;

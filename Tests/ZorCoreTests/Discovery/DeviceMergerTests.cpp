@@ -9,19 +9,35 @@ namespace {
 using Kind = DiscoverySourceKind;
 const QDateTime kT0 = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
 
-DiscoveredDevice inventory(const char* id, bool connected = true, std::uint16_t vid = 0x46D, std::uint16_t pid = 0xB020) {
-  return DiscoveredDevice{.id = DeviceID(id), .name = QString("BT ") + id, .vendorID = vid, .productID = pid,
-                          .transport = TransportKind::bluetoothLE, .deviceClass = DeviceClass::mouse,
-                          .isConnected = connected, .bluetoothAddress = "aa-bb", .osBatteryPercent = 60,
-                          .sources = {Kind::systemBluetooth}, .lastSeen = kT0};
+DiscoveredDevice inventory(const char* id, bool connected = true, std::uint16_t vid = 0x46D,
+                           std::uint16_t pid = 0xB020) {
+  return DiscoveredDevice{.id = DeviceID(id),
+                          .name = QString("BT ") + id,
+                          .vendorID = vid,
+                          .productID = pid,
+                          .transport = TransportKind::bluetoothLE,
+                          .deviceClass = DeviceClass::mouse,
+                          .isConnected = connected,
+                          .bluetoothAddress = "aa-bb",
+                          .osBatteryPercent = 60,
+                          .sources = {Kind::systemBluetooth},
+                          .lastSeen = kT0};
 }
 
-DiscoveredDevice hid(const char* id, std::uint64_t registryID, TransportKind transport = TransportKind::bluetoothLE,
+DiscoveredDevice hid(const char* id, std::uint64_t registryID,
+                     TransportKind transport = TransportKind::bluetoothLE,
                      std::optional<std::uint16_t> pid = 0xB020) {
-  return DiscoveredDevice{.id = DeviceID(id), .name = QString("HID ") + id, .vendorID = 0x46D, .productID = pid,
-                          .transport = transport, .deviceClass = DeviceClass::mouse, .isConnected = true,
-                          .hidInterfaces = {HIDInterfaceDescriptor{registryID, {{0xFF43, 0x0202}}, 20, 20, 0}},
-                          .sources = {Kind::hid}, .lastSeen = kT0};
+  return DiscoveredDevice{
+      .id = DeviceID(id),
+      .name = QString("HID ") + id,
+      .vendorID = 0x46D,
+      .productID = pid,
+      .transport = transport,
+      .deviceClass = DeviceClass::mouse,
+      .isConnected = true,
+      .hidInterfaces = {HIDInterfaceDescriptor{registryID, {{0xFF43, 0x0202}}, 20, 20, 0}},
+      .sources = {Kind::hid},
+      .lastSeen = kT0};
 }
 
 std::vector<QString> ids(const std::vector<DiscoveredDevice>& list) {
@@ -32,11 +48,14 @@ std::vector<QString> ids(const std::vector<DiscoveredDevice>& list) {
 
 TEST(DeviceMerger, EmptyInputsGiveEmptyList) {
   EXPECT_TRUE(DeviceMerger::merge({}).empty());
-  EXPECT_TRUE(DeviceMerger::merge({{Kind::hid, {}}, {Kind::systemBluetooth, {}}, {Kind::logitechReceiver, {}}}).empty());
+  EXPECT_TRUE(
+      DeviceMerger::merge({{Kind::hid, {}}, {Kind::systemBluetooth, {}}, {Kind::logitechReceiver, {}}})
+          .empty());
 }
 
 TEST(DeviceMerger, BluetoothHIDRecordFoldsIntoItsConnectedInventoryRecord) {
-  const auto merged = DeviceMerger::merge({{Kind::systemBluetooth, {inventory("bt:A")}}, {Kind::hid, {hid("hid:1", 7)}}});
+  const auto merged =
+      DeviceMerger::merge({{Kind::systemBluetooth, {inventory("bt:A")}}, {Kind::hid, {hid("hid:1", 7)}}});
   ASSERT_EQ(merged.size(), 1u);
   const auto& d = merged[0];
   EXPECT_EQ(d.id, DeviceID("bt:A"));
@@ -58,9 +77,14 @@ TEST(DeviceMerger, HIDRecordStaysSeparateWithoutExactlyOneCandidate) {
   };
   const std::vector<Case> cases = {
       {"inventory not connected", {inventory("bt:A", false)}, hid("hid:1", 1), {"bt:A", "hid:1"}},
-      {"two identical mice", {inventory("bt:A"), inventory("bt:B")}, hid("hid:1", 1), {"bt:A", "bt:B", "hid:1"}},
+      {"two identical mice",
+       {inventory("bt:A"), inventory("bt:B")},
+       hid("hid:1", 1),
+       {"bt:A", "bt:B", "hid:1"}},
       {"usb transport", {inventory("bt:A")}, hid("hid:1", 1, TransportKind::usb), {"bt:A", "hid:1"}},
-      {"missing product ID", {inventory("bt:A")}, hid("hid:1", 1, TransportKind::bluetoothLE, std::nullopt),
+      {"missing product ID",
+       {inventory("bt:A")},
+       hid("hid:1", 1, TransportKind::bluetoothLE, std::nullopt),
        {"bt:A", "hid:1"}},
       {"other product", {inventory("bt:A", true, 0x46D, 0x1)}, hid("hid:1", 1), {"bt:A", "hid:1"}},
   };
@@ -92,9 +116,10 @@ TEST(DeviceMerger, LaterSourcesReplaceWholeRecordsAndResultIsSorted) {
   auto paired = hid("bt:A", 9, TransportKind::wirelessReceiver);
   paired.sources = {Kind::logitechReceiver};
   paired.parentID = DeviceID("hid:receiver");
-  const auto merged = DeviceMerger::merge({{Kind::systemBluetooth, {inventory("bt:Z"), inventory("bt:A", false)}},
-                                           {Kind::hid, {hid("c", 3, TransportKind::usb), hid("a", 4, TransportKind::usb)}},
-                                           {Kind::logitechReceiver, {paired}}});
+  const auto merged =
+      DeviceMerger::merge({{Kind::systemBluetooth, {inventory("bt:Z"), inventory("bt:A", false)}},
+                           {Kind::hid, {hid("c", 3, TransportKind::usb), hid("a", 4, TransportKind::usb)}},
+                           {Kind::logitechReceiver, {paired}}});
   EXPECT_EQ(ids(merged), (std::vector<QString>{"a", "bt:A", "bt:Z", "c"}));
   EXPECT_EQ(merged[1], paired);  // sources and all else from the paired record alone
 }

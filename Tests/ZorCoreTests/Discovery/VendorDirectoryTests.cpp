@@ -1,10 +1,10 @@
-#include "ZorCore/Discovery/VendorDirectory.h"
+#include <gtest/gtest.h>
 
 #include <QTemporaryFile>
 
+#include "ZorCore/Discovery/VendorDirectory.h"
 #include "ZorCore/Model/DiscoveredDevice.h"
 #include "ZorCore/Support/Utf8.h"
-#include <gtest/gtest.h>
 
 namespace zor {
 namespace {
@@ -69,7 +69,9 @@ TEST(VendorDirectory, SpecialLines) {
       // Lengths count characters: an emoji is one, and so is a digit with a combining mark.
       {"1234  Acme\n\tabcd \xF0\x9F\x98\x80\n", {{0x1234, Entry{"Acme", {}}}}},
       {"1234\xCC\x81  Not a vendor\n\tabcd  Orphan\n", {}},
-      {"1234 \xC3\x85" "b\n", {{0x1234, Entry{QStringLiteral("\u00C5b"), {}}}}},
+      {"1234 \xC3\x85"
+       "b\n",
+       {{0x1234, Entry{QStringLiteral("\u00C5b"), {}}}}},
       {"", {}},
   };
   for (const auto& [text, expected] : cases)

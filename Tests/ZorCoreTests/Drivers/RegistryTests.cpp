@@ -6,8 +6,8 @@
 namespace zor {
 namespace {
 
-using test::FakeDriver;
 using test::fakeDevice;
+using test::FakeDriver;
 
 DeviceModel mxVertical(std::set<TransportKind> transports = {TransportKind::bluetoothLE}) {
   return DeviceModel{"MX Vertical", 0x046D, {0xB020}, std::move(transports), DeviceClass::mouse};
@@ -33,10 +33,11 @@ TEST(DeviceModel, Matches) {
       {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::bluetoothLE), true, "ids and transport"},
       {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::usb), false, "other transport"},
       {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::unknown, bt), true, "unknown with an address"},
-      {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::unknown, QString()), true, "an empty address counts"},
+      {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::unknown, QString()), true,
+       "an empty address counts"},
       {mxVertical(), fakeDevice(0x046D, 0xB020, TransportKind::unknown), false, "unknown without an address"},
-      {mxVertical({TransportKind::bluetoothClassic}), fakeDevice(0x046D, 0xB020, TransportKind::unknown, bt), true,
-       "classic counts as Bluetooth too"},
+      {mxVertical({TransportKind::bluetoothClassic}), fakeDevice(0x046D, 0xB020, TransportKind::unknown, bt),
+       true, "classic counts as Bluetooth too"},
       {mxVertical({TransportKind::usb}), fakeDevice(0x046D, 0xB020, TransportKind::unknown, bt), false,
        "a USB model never takes an unknown transport"},
       {mxVertical(), fakeDevice(0x046E, 0xB020, TransportKind::bluetoothLE), false, "other vendor"},
@@ -59,7 +60,8 @@ TEST(PeripheralDriver, DefaultMatchNamesTheFirstMatchingModel) {
 
   // Zero-padded, upper-case ids; a model name that looks like a placeholder stays as it is.
   const FakeDriver small(FakeDriver::descriptorFor(
-      "fake.small", {DeviceModel{"Odd %2 name", 0x00AB, {0x000C}, {TransportKind::usb}, DeviceClass::mouse}}));
+      "fake.small",
+      {DeviceModel{"Odd %2 name", 0x00AB, {0x000C}, {TransportKind::usb}, DeviceClass::mouse}}));
   EXPECT_EQ(small.match(fakeDevice(0x00AB, 0x000C, TransportKind::usb))->reason,
             "Odd %2 name: VID/PID 00AB:000C over USB");
 }
@@ -77,9 +79,9 @@ TEST(DriverRegistry, BestMatchPrefersStrictlyHigherScores) {
     std::vector<std::optional<std::int64_t>> scores;
     std::optional<std::size_t> winner;
   } cases[] = {
-      {{100, 100}, 0},                 // a tie keeps the earlier driver
-      {{100, 101}, 1},                 // every driver is asked, even after 100
-      {{std::nullopt, 30}, 1},         // a driver without a claim is skipped
+      {{100, 100}, 0},          // a tie keeps the earlier driver
+      {{100, 101}, 1},          // every driver is asked, even after 100
+      {{std::nullopt, 30}, 1},  // a driver without a claim is skipped
       {{70, std::nullopt, 100, 70}, 2},
       {{-5}, 0},
       // The score to beat starts at the smallest integer, and only a greater score beats it.
@@ -102,7 +104,8 @@ TEST(DriverRegistry, BestMatchPrefersStrictlyHigherScores) {
 }
 
 TEST(DriverRegistry, LooksUpIdentifiersExactly) {
-  const DriverRegistry registry({driverScoring("logitech.mx-vertical", 100), driverScoring("sony.wh-1000xm5", 100)});
+  const DriverRegistry registry(
+      {driverScoring("logitech.mx-vertical", 100), driverScoring("sony.wh-1000xm5", 100)});
   ASSERT_EQ(registry.drivers().size(), 2u);
   EXPECT_EQ(registry.drivers()[0]->descriptor().identifier, "logitech.mx-vertical");
   EXPECT_EQ(registry.driver("sony.wh-1000xm5"), registry.drivers()[1]);

@@ -1,9 +1,9 @@
-#include "ZorCore/Events/ActivityLog.h"
-
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <QSignalSpy>
+
 #include "Support/Async.h"
+#include "ZorCore/Events/ActivityLog.h"
 
 namespace zor {
 namespace {
@@ -29,13 +29,16 @@ TEST(ActivityLog, EntriesForEachEvent) {
       {ZorEvent::deviceDiscovered(mouse, name), Kind::info, "Discovered", "sparkle.magnifyingglass"},
       {ZorEvent::deviceConnected(mouse, name), Kind::success, "Connected", "link"},
       {ZorEvent::deviceDisconnected(mouse, name), Kind::info, "Disconnected", "link.badge.plus"},
-      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::ready()), Kind::success, "Driver: Ready", "puzzlepiece.extension"},
-      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::failed("Timed out")), Kind::info, "Driver: Error",
+      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::ready()), Kind::success, "Driver: Ready",
        "puzzlepiece.extension"},
-      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::connecting()), Kind::info, "Driver: Connecting…",
-       "puzzlepiece.extension"},
-      {ZorEvent::lowBattery(mouse, name, reading(15)), Kind::warning, "Low battery (15%)", "battery.25percent"},
-      {ZorEvent::settingApplied(mouse, name, "Set DPI to 1600"), Kind::success, "Set DPI to 1600", "checkmark.circle"},
+      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::failed("Timed out")), Kind::info,
+       "Driver: Error", "puzzlepiece.extension"},
+      {ZorEvent::driverStatusChanged(mouse, name, DriverStatus::connecting()), Kind::info,
+       "Driver: Connecting…", "puzzlepiece.extension"},
+      {ZorEvent::lowBattery(mouse, name, reading(15)), Kind::warning, "Low battery (15%)",
+       "battery.25percent"},
+      {ZorEvent::settingApplied(mouse, name, "Set DPI to 1600"), Kind::success, "Set DPI to 1600",
+       "checkmark.circle"},
       {ZorEvent::failure(mouse, name, "Setting DPI: Timed out"), Kind::error, "Setting DPI: Timed out",
        "exclamationmark.triangle"},
   };
@@ -59,7 +62,9 @@ TEST(ActivityLog, EntriesForEachEvent) {
   EXPECT_NE(again->id, ActivityLog::entry(ZorEvent::deviceConnected(mouse, name))->id);
 }
 
-ZorEvent applied(int n) { return ZorEvent::settingApplied(mouse, name, QString::number(n)); }
+ZorEvent applied(int n) {
+  return ZorEvent::settingApplied(mouse, name, QString::number(n));
+}
 
 std::vector<QString> messages(const ActivityLog& log) {
   std::vector<QString> result;

@@ -1,15 +1,15 @@
-#include "ZorCore/Events/EventBus.h"
-
 #include <gtest/gtest.h>
 
 #include "Support/Async.h"
+#include "ZorCore/Events/EventBus.h"
 #include "ZorCore/Support/TaskHandle.h"
 
 namespace zor {
 namespace {
 
 ZorEvent applied(int n) {
-  return ZorEvent::settingApplied(DeviceID(QStringLiteral("hid:1")), QStringLiteral("Mouse"), QString::number(n));
+  return ZorEvent::settingApplied(DeviceID(QStringLiteral("hid:1")), QStringLiteral("Mouse"),
+                                  QString::number(n));
 }
 
 // Everything buffered in the stream, without waiting.
@@ -43,7 +43,8 @@ TEST(EventBus, SlowSubscriberKeepsTheNewest) {
   EXPECT_EQ(drain(*small), (std::vector{applied(298), applied(299)}));
 }
 
-Task<void> consumeAll(std::shared_ptr<AsyncChannel<ZorEvent>> events, std::shared_ptr<int> count, std::stop_token token) {
+Task<void> consumeAll(std::shared_ptr<AsyncChannel<ZorEvent>> events, std::shared_ptr<int> count,
+                      std::stop_token token) {
   while (co_await events->next(token)) ++*count;
 }
 

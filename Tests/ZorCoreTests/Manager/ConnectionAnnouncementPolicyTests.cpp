@@ -1,6 +1,6 @@
-#include "ZorCore/Manager/ConnectionAnnouncementPolicy.h"
-
 #include <gtest/gtest.h>
+
+#include "ZorCore/Manager/ConnectionAnnouncementPolicy.h"
 
 namespace zor {
 namespace {
@@ -9,7 +9,9 @@ const QDateTime launch(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
 const DeviceID mouse(QStringLiteral("hid:046d:b020"));
 const DeviceID headset(QStringLiteral("bt:AC:80:0A:12:34:56"));
 
-QDateTime at(double seconds) { return launch.addMSecs(qint64(seconds * 1000)); }
+QDateTime at(double seconds) {
+  return launch.addMSecs(qint64(seconds * 1000));
+}
 
 TEST(ConnectionAnnouncementPolicy, QuietPeriodAfterLaunchIncludesItsEnd) {
   const std::pair<double, bool> cases[] = {{0, false}, {5, false}, {9.999, false}, {10, true}, {3600, true}};
@@ -20,7 +22,8 @@ TEST(ConnectionAnnouncementPolicy, QuietPeriodAfterLaunchIncludesItsEnd) {
 }
 
 TEST(ConnectionAnnouncementPolicy, AbsenceOfAtLeastTheMinimumIsAnnounced) {
-  const std::pair<double, bool> cases[] = {{0, false}, {899, false}, {899.999, false}, {900, true}, {901, true}};
+  const std::pair<double, bool> cases[] = {
+      {0, false}, {899, false}, {899.999, false}, {900, true}, {901, true}};
   for (const auto& [away, announced] : cases) {
     ConnectionAnnouncementPolicy policy(launch);
     policy.disconnected(headset, at(100));

@@ -16,7 +16,9 @@ using BackupError = SettingsBackup::BackupError;
 using Dict = PropertyListValue::Dictionary;
 using List = PropertyListValue::List;
 
-QDateTime utc(const char* iso) { return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC(); }
+QDateTime utc(const char* iso) {
+  return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate).toUTC();
+}
 
 DeviceProfile sampleProfile() {
   ButtonConfiguration buttons;
@@ -36,7 +38,9 @@ DeviceProfile sampleProfile() {
 }
 
 // A backup file with the given entries in its root dictionary.
-QByteArray backupWith(Dict root) { return PropertyListValue(std::move(root)).toXml(); }
+QByteArray backupWith(Dict root) {
+  return PropertyListValue(std::move(root)).toXml();
+}
 
 void expectReadError(const QByteArray& file, const BackupError& expected,
                      std::source_location where = std::source_location::current()) {
@@ -92,7 +96,8 @@ TEST(SettingsBackup, ExportThenReadGivesTheValuesAndProfilesBack) {
   DeviceProfile second = profile;
   second.id = QUuid::createUuid();
   second.settings.clear();
-  const QByteArray file = SettingsBackup::exportSettings(defaults, {profile, second}, QDateTime::currentDateTimeUtc());
+  const QByteArray file =
+      SettingsBackup::exportSettings(defaults, {profile, second}, QDateTime::currentDateTimeUtc());
   const auto contents = SettingsBackup::read(file);
 
   Dict expected = defaults.dictionaryRepresentation();
@@ -125,21 +130,25 @@ TEST(SettingsBackup, ReadChecksInTheirOrder) {
     QByteArray file;
     std::optional<BackupError> error;  // nothing: reads
   };
-  const auto with = [](std::initializer_list<std::pair<const char*, std::optional<PropertyListValue>>> changes) {
-    Dict root = validRoot();
-    for (const auto& [key, value] : changes) {
-      if (value) {
-        root.insert_or_assign(key, *value);
-      } else {
-        root.erase(key);
-      }
-    }
-    return backupWith(root);
-  };
-  const PropertyListValue badProfile(
-      List{Dict{{"id", "not-a-uuid"}, {"name", "x"}, {"symbolName", "y"}, {"settings", List{}},
-                {"applyOnConnect", false}, {"createdAt", utc("2025-01-01T00:00:00Z")},
-                {"updatedAt", utc("2025-01-01T00:00:00Z")}}});
+  const auto with =
+      [](std::initializer_list<std::pair<const char*, std::optional<PropertyListValue>>> changes) {
+        Dict root = validRoot();
+        for (const auto& [key, value] : changes) {
+          if (value) {
+            root.insert_or_assign(key, *value);
+          } else {
+            root.erase(key);
+          }
+        }
+        return backupWith(root);
+      };
+  const PropertyListValue badProfile(List{Dict{{"id", "not-a-uuid"},
+                                               {"name", "x"},
+                                               {"symbolName", "y"},
+                                               {"settings", List{}},
+                                               {"applyOnConnect", false},
+                                               {"createdAt", utc("2025-01-01T00:00:00Z")},
+                                               {"updatedAt", utc("2025-01-01T00:00:00Z")}}});
   const auto notABackup = BackupError::notABackup();
   const auto unreadable = BackupError::unreadableProfiles();
   const Case cases[] = {
@@ -177,19 +186,18 @@ TEST(SettingsBackup, ReadChecksInTheirOrder) {
 }
 
 TEST(SettingsBackup, ProfileFieldOfTheWrongTypeIsUnreadable) {
-  const Dict good = *PropertyListValue::fromXml(
-                         SettingsBackup::exportSettings(InMemoryDefaults(), {sampleProfile()}, utc("2025-01-01T00:00:00Z")))
-                         ->dictionary();
+  const Dict good =
+      *PropertyListValue::fromXml(
+           SettingsBackup::exportSettings(InMemoryDefaults(), {sampleProfile()}, utc("2025-01-01T00:00:00Z")))
+           ->dictionary();
   struct Case {
     const char* key;
     std::optional<PropertyListValue> value;
   };
   const Case cases[] = {
       {"createdAt", 762757567},  // a number, not a date
-      {"updatedAt", std::nullopt},
-      {"applyOnConnect", 1},
-      {"name", QByteArray("Work")},
-      {"settings", List{Dict{{"rawValue", "usb:1"}}}},  // odd pair array
+      {"updatedAt", std::nullopt},  {"applyOnConnect", 1},
+      {"name", QByteArray("Work")}, {"settings", List{Dict{{"rawValue", "usb:1"}}}},  // odd pair array
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -255,14 +263,17 @@ TEST(SettingsBackup, RestoredSettingsAreNotUndoneByTheRunningStore) {
     source.setButtonAssignments({{"new-mouse", {{86, back}}}});
     source.setTheme(ZorSettings::Theme::ocean);
   }
-  const auto contents = SettingsBackup::read(SettingsBackup::exportSettings(other, {}, utc("2025-01-01T00:00:00Z")));
+  const auto contents =
+      SettingsBackup::read(SettingsBackup::exportSettings(other, {}, utc("2025-01-01T00:00:00Z")));
   contents.restore(defaults, {&settings});
   EXPECT_EQ(settings.theme(), ZorSettings::Theme::ocean);
 
   // The device manager edits one entry; the map it writes is the restored one plus that entry.
-  settings.editButtonAssignments([&](ZorSettings::DeviceButtonAssignments& map) { map["new-mouse"][82] = back; });
+  settings.editButtonAssignments(
+      [&](ZorSettings::DeviceButtonAssignments& map) { map["new-mouse"][82] = back; });
   ZorSettings next(defaults);
-  EXPECT_EQ(next.buttonAssignments(), (ZorSettings::DeviceButtonAssignments{{"new-mouse", {{86, back}, {82, back}}}}));
+  EXPECT_EQ(next.buttonAssignments(),
+            (ZorSettings::DeviceButtonAssignments{{"new-mouse", {{86, back}, {82, back}}}}));
   EXPECT_EQ(next.theme(), ZorSettings::Theme::ocean);
 }
 

@@ -17,7 +17,9 @@ using Appearance = ZorSettings::Appearance;
 using Theme = ZorSettings::Theme;
 using Language = ZorSettings::Language;
 
-QByteArray json(const char* text) { return QByteArray(text); }
+QByteArray json(const char* text) {
+  return QByteArray(text);
+}
 
 // Every property of `a` equals the same property of `b`.
 void expectSameValues(const ZorSettings& a, const ZorSettings& b) {
@@ -138,7 +140,8 @@ TEST(ZorSettings, StoredValuesAreTakenAsStored) {
       {"deviceArtwork.v1", Dict{{"usb:1", "mx-vertical"}}},
       {"analogHeadphonesID", "bt:aa"},
       {"languageOverride", "pt-BR"},
-      {"mouseScrolling.v1", json("{\"isEnabled\":true,\"smooth\":false,\"speed\":5,\"direction\":\"natural\"}")},
+      {"mouseScrolling.v1",
+       json("{\"isEnabled\":true,\"smooth\":false,\"speed\":5,\"direction\":\"natural\"}")},
   });
   ZorSettings settings(defaults);
   EXPECT_EQ(settings.appearance(), Appearance::light);
@@ -153,29 +156,31 @@ TEST(ZorSettings, StoredValuesAreTakenAsStored) {
   EXPECT_EQ(settings.language(), Language::portuguese);
   EXPECT_EQ(settings.launchLanguage(), Language::portuguese);
   // The speed is kept outside its range.
-  EXPECT_EQ(settings.mouseScrolling(), MouseScrollSettings::unclamped(true, false, 5, MouseScrollDirection::natural));
+  EXPECT_EQ(settings.mouseScrolling(),
+            MouseScrollSettings::unclamped(true, false, 5, MouseScrollDirection::natural));
 }
 
 TEST(ZorSettings, JsonKeysReadTheirStoredForms) {
   InMemoryDefaults defaults(Dict{
       {"buttonRemaps.v1", json("{\"dev\":[82,83,86,80]}")},
-      {"buttonAssignments.v1",
-       json("{\"dev\":[83,{\"action\":{\"_0\":{\"click\":{\"_0\":\"back\"}}}},"
-            "82,{\"gestures\":{\"_0\":[\"tap\",{\"nothing\":{}},\"up\",{\"system\":{\"_0\":\"missionControl\"}}]}}]}")},
-      {"appButtonAssignments.v1",
-       json("{\"dev\":{\"com.app\":[83,{\"action\":{\"_0\":{\"zor\":{\"_0\":\"openZorvane\"}}}}],\"com.empty\":[]}}")},
+      {"buttonAssignments.v1", json("{\"dev\":[83,{\"action\":{\"_0\":{\"click\":{\"_0\":\"back\"}}}},"
+                                    "82,{\"gestures\":{\"_0\":[\"tap\",{\"nothing\":{}},\"up\",{\"system\":{"
+                                    "\"_0\":\"missionControl\"}}]}}]}")},
+      {"appButtonAssignments.v1", json("{\"dev\":{\"com.app\":[83,{\"action\":{\"_0\":{\"zor\":{\"_0\":"
+                                       "\"openZorvane\"}}}}],\"com.empty\":[]}}")},
       {"hotKeys.v1",
        json("[\"toggleMicrophone\",{\"keyCode\":46,\"modifiers\":1179648,\"display\":\"⇧⌘M\"}]")},
   });
   ZorSettings settings(defaults);
   EXPECT_EQ(settings.buttonRemaps(), (ZorSettings::ButtonRemaps{{"dev", {{82, 83}, {86, 80}}}}));
-  EXPECT_EQ(settings.buttonAssignments(),
-            (ZorSettings::DeviceButtonAssignments{
-                {"dev",
-                 {{83, ButtonAssignment::action(ButtonAction::click(MouseClick::back))},
-                  {82, ButtonAssignment::gestures({{GestureDirection::tap, ButtonAction::nothing()},
-                                                   {GestureDirection::up,
-                                                    ButtonAction::system(SystemAction::missionControl)}})}}}}));
+  EXPECT_EQ(
+      settings.buttonAssignments(),
+      (ZorSettings::DeviceButtonAssignments{
+          {"dev",
+           {{83, ButtonAssignment::action(ButtonAction::click(MouseClick::back))},
+            {82, ButtonAssignment::gestures(
+                     {{GestureDirection::tap, ButtonAction::nothing()},
+                      {GestureDirection::up, ButtonAction::system(SystemAction::missionControl)}})}}}}));
   EXPECT_EQ(settings.appButtonAssignments(),
             (ZorSettings::AppButtonAssignments{
                 {"dev",
@@ -190,10 +195,12 @@ TEST(ZorSettings, JsonKeysRoundTripThroughANewStore) {
   {
     ZorSettings settings(defaults);
     settings.setButtonRemaps({{"a", {{82, 83}}}, {"b", {}}});
-    settings.setButtonAssignments(
-        {{"a", {{86, ButtonAssignment::defaultGestures(ButtonAction::shortcut(KeyShortcut{3, 0x100000, "⌘F"}))}}}});
+    settings.setButtonAssignments({{"a",
+                                    {{86, ButtonAssignment::defaultGestures(
+                                              ButtonAction::shortcut(KeyShortcut{3, 0x100000, "⌘F"}))}}}});
     settings.setAppButtonAssignments(
-        {{"a", {{"com.x", {{83, ButtonAssignment::action(ButtonAction::openApp(AppLaunch{"com.y", "Y"}))}}}}}});
+        {{"a",
+          {{"com.x", {{83, ButtonAssignment::action(ButtonAction::openApp(AppLaunch{"com.y", "Y"}))}}}}}});
     settings.setHotKeys({{ZorAction::openZorvane, KeyShortcut{1, 0, "A"}},
                          {ZorAction::nextEqualizerPreset, KeyShortcut{2, 0x40000, "⌃B"}}});
     settings.setMouseScrolling(MouseScrollSettings(true, false, 2.5, MouseScrollDirection::traditional));
@@ -261,7 +268,8 @@ TEST(ZorSettings, ValueWithoutJsonFormKeepsTheStoredOne) {
   ZorSettings settings(defaults);
   const MouseScrollSettings good(true, true, 2.0, MouseScrollDirection::natural);
   settings.setMouseScrolling(good);
-  settings.setButtonAssignments({{"a", {{83, ButtonAssignment::action(ButtonAction::click(MouseClick::back))}}}});
+  settings.setButtonAssignments(
+      {{"a", {{83, ButtonAssignment::action(ButtonAction::click(MouseClick::back))}}}});
   const auto stored = defaults.object("mouseScrolling.v1");
   defaults.writes.clear();
 
@@ -293,8 +301,8 @@ TEST(ZorSettings, LanguageWritesItsKeyAndAppleLanguages) {
   settings.setLanguage(Language::english);
   settings.setLanguage(Language::english);
   EXPECT_EQ(spy.count(), 1);
-  EXPECT_EQ(defaults.writes, (QStringList{"set languageOverride", "set AppleLanguages", "set languageOverride",
-                                          "set AppleLanguages"}));
+  EXPECT_EQ(defaults.writes, (QStringList{"set languageOverride", "set AppleLanguages",
+                                          "set languageOverride", "set AppleLanguages"}));
 
   settings.setLanguage(Language::spanish);
   EXPECT_EQ(defaults.string("languageOverride"), "es");
@@ -314,8 +322,8 @@ TEST(ZorSettings, LanguageWritesItsKeyAndAppleLanguages) {
 }
 
 TEST(ZorSettings, EnumerationsRawValuesAndNames) {
-  EXPECT_EQ(allCases<Language>(),
-            (std::vector<Language>{Language::system, Language::portuguese, Language::english, Language::spanish}));
+  EXPECT_EQ(allCases<Language>(), (std::vector<Language>{Language::system, Language::portuguese,
+                                                         Language::english, Language::spanish}));
   EXPECT_EQ(allCases<Theme>().size(), 5u);
   EXPECT_EQ(rawValue(Language::portuguese), "pt-BR");
   EXPECT_EQ(rawValue(Theme::highContrast), "highContrast");
@@ -331,11 +339,26 @@ TEST(ZorSettings, EnumerationsRawValuesAndNames) {
 
 TEST(ZorSettings, BackupKeysAreEveryKeyButOnboardingPlusAppleLanguages) {
   const QStringList& keys = ZorSettings::backupKeys();
-  EXPECT_EQ(keys, (QStringList{"appearance", "theme", "lowBatteryThreshold", "batteryPollMinutes",
-                               "notificationsEnabled", "autoConnect", "showMenuBarExtra", "menuBarShowsBattery",
-                               "showInDock", "announceConnections", "batteryHistoryDays", "analogHeadphonesID",
-                               "buttonRemaps.v1", "buttonAssignments.v1", "appButtonAssignments.v1", "hotKeys.v1",
-                               "mouseScrolling.v1", "deviceArtwork.v1", "languageOverride", "AppleLanguages"}));
+  EXPECT_EQ(keys, (QStringList{"appearance",
+                               "theme",
+                               "lowBatteryThreshold",
+                               "batteryPollMinutes",
+                               "notificationsEnabled",
+                               "autoConnect",
+                               "showMenuBarExtra",
+                               "menuBarShowsBattery",
+                               "showInDock",
+                               "announceConnections",
+                               "batteryHistoryDays",
+                               "analogHeadphonesID",
+                               "buttonRemaps.v1",
+                               "buttonAssignments.v1",
+                               "appButtonAssignments.v1",
+                               "hotKeys.v1",
+                               "mouseScrolling.v1",
+                               "deviceArtwork.v1",
+                               "languageOverride",
+                               "AppleLanguages"}));
 
   // Every key a fully set store writes is listed, but the onboarding flag.
   InMemoryDefaults defaults;

@@ -1,7 +1,6 @@
-#include "ZorCore/Model/AudioOutputDevice.h"
-
 #include <gtest/gtest.h>
 
+#include "ZorCore/Model/AudioOutputDevice.h"
 #include "ZorCore/Support/Coding.h"
 
 namespace zor {
@@ -12,12 +11,12 @@ TEST(AudioOutputDevice, BluetoothAddressFromUID) {
       {"00-1A-7D-DA-71-13:output", "00:1A:7D:DA:71:13"},
       {"ac-80-0a-12-34-56:input", "AC:80:0A:12:34:56"},
       {"ac-80-0a-12-34-56", "AC:80:0A:12:34:56"},
-      {"00-1A-7D-DA-71", std::nullopt},           // five groups
-      {"00-1A-7D-DA-7-113", std::nullopt},        // groups of one and three characters
-      {"00:1A:7D:DA:71:13", std::nullopt},        // colons are not separators here
-      {"0G-1A-7D-DA-71-13", std::nullopt},        // not hexadecimal
+      {"00-1A-7D-DA-71", std::nullopt},               // five groups
+      {"00-1A-7D-DA-7-113", std::nullopt},            // groups of one and three characters
+      {"00:1A:7D:DA:71:13", std::nullopt},            // colons are not separators here
+      {"0G-1A-7D-DA-71-13", std::nullopt},            // not hexadecimal
       {"00-1A-7D-DA-71-13-22", "00:1A:7D:DA:71:13"},  // only the first 17 characters count
-      {"00--1A-7D-DA-71-13", std::nullopt},       // the empty piece is dropped, "1" is cut short
+      {"00--1A-7D-DA-71-13", std::nullopt},           // the empty piece is dropped, "1" is cut short
       {"BuiltInSpeakerDevice", std::nullopt},
       {"", std::nullopt},
   };
@@ -30,12 +29,9 @@ TEST(AudioOutputDevice, BluetoothAddressFromUID) {
 
 TEST(AudioOutputDevice, ThirdPartyDriver) {
   const std::pair<std::optional<QString>, bool> cases[] = {
-      {std::nullopt, false},
-      {"com.apple.audio.CoreAudio", false},
-      {"com.apple.", false},
-      {"com.example.VirtualCable", true},
-      {"com.applesauce.driver", true},
-      {"", true},
+      {std::nullopt, false},           {"com.apple.audio.CoreAudio", false},
+      {"com.apple.", false},           {"com.example.VirtualCable", true},
+      {"com.applesauce.driver", true}, {"", true},
   };
   for (const auto& [bundle, thirdParty] : cases) {
     AudioOutputDevice device;

@@ -12,8 +12,10 @@ using Precision = BatteryReading::Precision;
 const QDateTime kTime = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
 
 BatteryReading reading(std::optional<int> percent, std::optional<Level> level = std::nullopt,
-                       Precision precision = Precision::percentage, Charging charging = Charging::discharging) {
-  return BatteryReading(percent, level, charging, BatteryReading::Source::vendorProtocol("drv"), precision, kTime);
+                       Precision precision = Precision::percentage,
+                       Charging charging = Charging::discharging) {
+  return BatteryReading(percent, level, charging, BatteryReading::Source::vendorProtocol("drv"), precision,
+                        kTime);
 }
 
 TEST(BatteryReading, PercentIsClamped) {
@@ -55,8 +57,8 @@ TEST(BatteryReading, IsLow) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(reading(c.percent, c.level, c.precision, c.charging).isLow(c.threshold), c.low)
-        << c.percent.value_or(-1) << " level " << (c.level ? rawValue(*c.level).toStdString() : "-") << " threshold "
-        << c.threshold;
+        << c.percent.value_or(-1) << " level " << (c.level ? rawValue(*c.level).toStdString() : "-")
+        << " threshold " << c.threshold;
   }
 }
 

@@ -35,7 +35,8 @@ TEST(DeviceKinds, TablesAndTests) {
   EXPECT_EQ(symbolName(DiscoverySourceKind::hid), "");
 
   for (DeviceClass c : allCases<DeviceClass>()) {
-    EXPECT_EQ(isAudio(c), c == DeviceClass::headphones || c == DeviceClass::headset) << rawValue(c).toStdString();
+    EXPECT_EQ(isAudio(c), c == DeviceClass::headphones || c == DeviceClass::headset)
+        << rawValue(c).toStdString();
     const bool peripheral = c != DeviceClass::receiver && c != DeviceClass::phone && c != DeviceClass::other;
     EXPECT_EQ(isPeripheral(c), peripheral) << rawValue(c).toStdString();
     EXPECT_FALSE(displayName(c).isEmpty());
@@ -46,8 +47,8 @@ TEST(DeviceKinds, TablesAndTests) {
 TEST(BatteryParts, ClampsAndReportsInPartOrder) {
   const BatteryParts parts(40, std::nullopt, 10);
   EXPECT_EQ(parts.lowestEarbud(), 40);
-  EXPECT_EQ(parts.reported(), (std::vector<std::pair<BatteryParts::Part, int>>{{BatteryParts::Part::left, 40},
-                                                                                {BatteryParts::Part::chargingCase, 10}}));
+  EXPECT_EQ(parts.reported(), (std::vector<std::pair<BatteryParts::Part, int>>{
+                                  {BatteryParts::Part::left, 40}, {BatteryParts::Part::chargingCase, 10}}));
   EXPECT_FALSE(parts.isEmpty());
   EXPECT_EQ(parts[BatteryParts::Part::right], std::nullopt);
 
@@ -90,7 +91,8 @@ TEST(DiscoveredDevice, HardwareIDAndInterfaceLookup) {
 
 TEST(DiscoveredDevice, ANewSightingIsADifferentRecord) {
   const QDateTime t = QDateTime::fromSecsSinceEpoch(1000, Qt::UTC);
-  const DiscoveredDevice a{.id = DeviceID("x"), .name = "n", .osBatteryParts = BatteryParts(1), .lastSeen = t};
+  const DiscoveredDevice a{
+      .id = DeviceID("x"), .name = "n", .osBatteryParts = BatteryParts(1), .lastSeen = t};
   DiscoveredDevice b = a;
   EXPECT_EQ(a, b);
   EXPECT_EQ(qHash(a), qHash(b));

@@ -39,11 +39,15 @@ TEST(DriverStatusTest, EqualityAndHashingFollowCaseAndPayload) {
   EXPECT_EQ(DriverStatus::failed("a"), DriverStatus::failed("a"));
   EXPECT_NE(DriverStatus::failed("a"), DriverStatus::failed("b"));
   EXPECT_EQ(DriverStatus::waitingForPermission(bluetooth), DriverStatus::waitingForPermission(bluetooth));
-  EXPECT_NE(DriverStatus::waitingForPermission(bluetooth), DriverStatus::waitingForPermission(inputMonitoring));
+  EXPECT_NE(DriverStatus::waitingForPermission(bluetooth),
+            DriverStatus::waitingForPermission(inputMonitoring));
   EXPECT_NE(DriverStatus::idle(), DriverStatus::noDriver());
 
-  QSet<DriverStatus> set{DriverStatus::failed("a"), DriverStatus::failed("a"), DriverStatus::failed("b"),
-                         DriverStatus::waitingForPermission(bluetooth), DriverStatus::waitingForPermission(bluetooth),
+  QSet<DriverStatus> set{DriverStatus::failed("a"),
+                         DriverStatus::failed("a"),
+                         DriverStatus::failed("b"),
+                         DriverStatus::waitingForPermission(bluetooth),
+                         DriverStatus::waitingForPermission(bluetooth),
                          DriverStatus::ready()};
   EXPECT_EQ(set.size(), 4);
   EXPECT_EQ(qHash(DriverStatus::failed("a")), qHash(DriverStatus::failed("a")));

@@ -8,10 +8,13 @@
 namespace zor {
 namespace {
 
-QJsonValue parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonValue parse(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 const ButtonAssignment backClick = ButtonAssignment::action(ButtonAction::click(MouseClick::back));
-const ButtonAssignment missionControl = ButtonAssignment::action(ButtonAction::system(SystemAction::missionControl));
+const ButtonAssignment missionControl =
+    ButtonAssignment::action(ButtonAction::system(SystemAction::missionControl));
 
 TEST(ButtonConfigurationTest, ChangedControlsCountsEachControlOnce) {
   struct Case {
@@ -23,7 +26,9 @@ TEST(ButtonConfigurationTest, ChangedControlsCountsEachControlOnce) {
       {"empty", {}, {}},
       {"apps with empty maps", {{}, {}, {{"com.apple.Safari", {}}, {"com.apple.mail", {}}}}, {}},
       {"one control remapped, assigned and assigned for two apps",
-       {{{83, 82}}, {{83, backClick}}, {{"com.apple.Safari", {{83, missionControl}}}, {"com.apple.mail", {{83, backClick}}}}},
+       {{{83, 82}},
+        {{83, backClick}},
+        {{"com.apple.Safari", {{83, missionControl}}}, {"com.apple.mail", {{83, backClick}}}}},
        {83}},
       {"union of all three maps",
        {{{83, 82}}, {{86, backClick}}, {{"com.apple.Safari", {{195, missionControl}}}, {"x", {}}}},
@@ -62,8 +67,9 @@ TEST(ButtonConfigurationTest, ReadingRequiresAllThreeMapsAndEvenArrays) {
     EXPECT_THROW(fromJson<ButtonConfiguration>(parse(text)), DecodingError) << text;
   }
   // Unknown keys are ignored.
-  EXPECT_EQ(fromJson<ButtonConfiguration>(parse(R"({"remaps":[],"assignments":[],"appAssignments":{},"x":1})")),
-            ButtonConfiguration{});
+  EXPECT_EQ(
+      fromJson<ButtonConfiguration>(parse(R"({"remaps":[],"assignments":[],"appAssignments":{},"x":1})")),
+      ButtonConfiguration{});
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 namespace zor {
 namespace {
 
-QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject parse(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 // Dates in the stored form count seconds from 2001-01-01 UTC.
-QDateTime refDate(qint64 seconds) { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds); }
+QDateTime refDate(qint64 seconds) {
+  return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds);
+}
 
 // --- KnownDevice ---
 
@@ -44,10 +48,15 @@ TEST(KnownDeviceTest, JsonForm) {
   EXPECT_EQ(toJson(mouse), expected);
   EXPECT_EQ(fromJson<KnownDevice>(expected), mouse);
 
-  const KnownDevice bare{.id = DeviceID("x"), .name = "X", .transport = TransportKind::usb,
-                         .deviceClass = DeviceClass::keyboard, .firstSeen = refDate(1), .lastSeen = refDate(2),
+  const KnownDevice bare{.id = DeviceID("x"),
+                         .name = "X",
+                         .transport = TransportKind::usb,
+                         .deviceClass = DeviceClass::keyboard,
+                         .firstSeen = refDate(1),
+                         .lastSeen = refDate(2),
                          .autoConnect = true};
-  const QJsonObject bareJson = parse(R"({"id":{"rawValue":"x"},"name":"X","transport":"usb","deviceClass":"keyboard",
+  const QJsonObject bareJson =
+      parse(R"({"id":{"rawValue":"x"},"name":"X","transport":"usb","deviceClass":"keyboard",
                                          "firstSeen":1,"lastSeen":2,"autoConnect":true})");
   EXPECT_EQ(toJson(bare), bareJson);
   EXPECT_EQ(fromJson<KnownDevice>(bareJson), bare);
@@ -61,7 +70,10 @@ TEST(KnownDeviceTest, RequiredKeysAndTypes) {
     EXPECT_THROW(fromJson<KnownDevice>(missing), DecodingError) << key;
   }
   const std::pair<const char*, QJsonValue> mistyped[] = {
-      {"vendorID", 70000}, {"transport", "serial"}, {"id", "hid:1"}, {"autoConnect", 1},
+      {"vendorID", 70000},
+      {"transport", "serial"},
+      {"id", "hid:1"},
+      {"autoConnect", 1},
   };
   for (const auto& [key, value] : mistyped) {
     QJsonObject bad = good;
@@ -94,16 +106,19 @@ TEST(BatterySampleTest, FromReadingAndJsonForm) {
                               BatteryReading::Source::vendorProtocol("logitech.mx-vertical"),
                               BatteryReading::Precision::percentage, refDate(700000000));
   const BatterySample sample = BatterySample::fromReading(DeviceID("hid:1"), vendor);
-  EXPECT_EQ(sample, (BatterySample{.deviceID = DeviceID("hid:1"), .timestamp = refDate(700000000), .percent = 42,
-                                   .charging = BatteryReading::ChargingState::charging, .fromVendorProtocol = true}));
+  EXPECT_EQ(sample, (BatterySample{.deviceID = DeviceID("hid:1"),
+                                   .timestamp = refDate(700000000),
+                                   .percent = 42,
+                                   .charging = BatteryReading::ChargingState::charging,
+                                   .fromVendorProtocol = true}));
   const QJsonObject expected = parse(R"({"deviceID":{"rawValue":"hid:1"},"timestamp":700000000,"percent":42,
                                          "charging":"charging","fromVendorProtocol":true})");
   EXPECT_EQ(toJson(sample), expected);
   EXPECT_EQ(fromJson<BatterySample>(expected), sample);
 
-  const BatteryReading os(std::nullopt, BatteryReading::CoarseLevel::low, BatteryReading::ChargingState::discharging,
-                          BatteryReading::Source::operatingSystem(), BatteryReading::Precision::coarseLevel,
-                          refDate(5));
+  const BatteryReading os(
+      std::nullopt, BatteryReading::CoarseLevel::low, BatteryReading::ChargingState::discharging,
+      BatteryReading::Source::operatingSystem(), BatteryReading::Precision::coarseLevel, refDate(5));
   const BatterySample fromOS = BatterySample::fromReading(DeviceID("hid:1"), os);
   EXPECT_FALSE(fromOS.fromVendorProtocol);
   EXPECT_EQ(fromOS.level, BatteryReading::CoarseLevel::low);

@@ -8,19 +8,29 @@ namespace {
 
 using test::await;
 
-QDateTime at(qint64 seconds) { return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds); }
+QDateTime at(qint64 seconds) {
+  return QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds);
+}
 
 BatterySample sample(const char* device, qint64 seconds, std::int64_t percent) {
   return BatterySample{.deviceID = DeviceID(device), .timestamp = at(seconds), .percent = percent};
 }
 
 KnownDevice known(const char* id, const char* name) {
-  return KnownDevice{.id = DeviceID(id), .name = name, .transport = TransportKind::usb,
-                     .deviceClass = DeviceClass::mouse, .firstSeen = at(0), .lastSeen = at(0), .autoConnect = true};
+  return KnownDevice{.id = DeviceID(id),
+                     .name = name,
+                     .transport = TransportKind::usb,
+                     .deviceClass = DeviceClass::mouse,
+                     .firstSeen = at(0),
+                     .lastSeen = at(0),
+                     .autoConnect = true};
 }
 
 DeviceProfile profile(const char* name, qint64 created) {
-  return DeviceProfile{.id = QUuid::createUuid(), .name = name, .symbolName = "star", .createdAt = at(created),
+  return DeviceProfile{.id = QUuid::createUuid(),
+                       .name = name,
+                       .symbolName = "star",
+                       .createdAt = at(created),
                        .updatedAt = at(created)};
 }
 
@@ -42,8 +52,8 @@ class InMemoryRepositoryTest : public ::testing::Test {
 };
 
 TEST_F(InMemoryRepositoryTest, HistoryIsOneDeviceSinceADateOldestFirstStableOnTies) {
-  appendAll({sample("a", 30, 3), sample("a", 10, 1), sample("b", 20, 99), sample("a", 20, 21), sample("a", 20, 22),
-             sample("a", 5, 0)});
+  appendAll({sample("a", 30, 3), sample("a", 10, 1), sample("b", 20, 99), sample("a", 20, 21),
+             sample("a", 20, 22), sample("a", 5, 0)});
   EXPECT_EQ(history("a", 10), (std::vector<std::int64_t>{1, 21, 22, 3}));  // since is inclusive
   EXPECT_EQ(history("a", 0), (std::vector<std::int64_t>{0, 1, 21, 22, 3}));
   EXPECT_EQ(history("a", 31), std::vector<std::int64_t>{});
@@ -51,7 +61,8 @@ TEST_F(InMemoryRepositoryTest, HistoryIsOneDeviceSinceADateOldestFirstStableOnTi
 }
 
 TEST_F(InMemoryRepositoryTest, PruneRemovesStrictlyOlderSamplesOfEveryDevice) {
-  appendAll({sample("a", 10, 1), sample("b", 5, 2), sample("a", 20, 3), sample("b", 20, 4), sample("a", 19, 5)});
+  appendAll(
+      {sample("a", 10, 1), sample("b", 5, 2), sample("a", 20, 3), sample("b", 20, 4), sample("a", 19, 5)});
   await(repo.pruneBatteryHistory(at(20), {}));
   EXPECT_EQ(history("a", 0), std::vector<std::int64_t>{3});  // a sample at the date stays
   EXPECT_EQ(history("b", 0), std::vector<std::int64_t>{4});
@@ -83,7 +94,8 @@ TEST_F(InMemoryRepositoryTest, UpsertReplacesTheWholeRecord) {
 }
 
 TEST_F(InMemoryRepositoryTest, ProfilesComeOldestFirstAndSaveReplacesInPlace) {
-  const DeviceProfile late = profile("late", 30), early = profile("early", 10), middle = profile("middle", 20);
+  const DeviceProfile late = profile("late", 30), early = profile("early", 10),
+                      middle = profile("middle", 20);
   for (const auto& p : {late, early, middle}) await(repo.save(p, {}));
 
   auto names = [this] {

@@ -10,10 +10,14 @@
 namespace zor {
 namespace {
 
-QJsonObject parse(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject parse(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 // Dates in the stored form count seconds from 2001-01-01 UTC.
-QDateTime refDate(qint64 seconds) { return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds); }
+QDateTime refDate(qint64 seconds) {
+  return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC).addSecs(seconds);
+}
 
 const ButtonConfiguration remap83to82{{{83, 82}}, {}, {}};
 
@@ -43,7 +47,8 @@ TEST(DeviceSettingsSnapshotTest, EveryFieldRoundTripsAndNullReadsAsAbsent) {
   };
   EXPECT_EQ(decodeJson<DeviceSettingsSnapshot>(encodeJson(full)), full);
 
-  const auto withNulls = fromJson<DeviceSettingsSnapshot>(parse(R"({"dpi":null,"deviceName":null,"clearBass":2})"));
+  const auto withNulls =
+      fromJson<DeviceSettingsSnapshot>(parse(R"({"dpi":null,"deviceName":null,"clearBass":2})"));
   EXPECT_EQ(withNulls, DeviceSettingsSnapshot{.clearBass = 2});
 }
 
@@ -135,17 +140,22 @@ TEST(DeviceProfileTest, EncodesSettingsAsAlternatingArray) {
 }
 
 TEST(DeviceProfileTest, UnreadableForms) {
-  QJsonObject good = toJson(DeviceProfile{.id = profileID, .name = "n", .symbolName = "s", .createdAt = refDate(0),
+  QJsonObject good = toJson(DeviceProfile{.id = profileID,
+                                          .name = "n",
+                                          .symbolName = "s",
+                                          .createdAt = refDate(0),
                                           .updatedAt = refDate(0)})
                          .toObject();
   ASSERT_NO_THROW(fromJson<DeviceProfile>(good));
 
-  for (const char* key : {"id", "name", "symbolName", "settings", "applyOnConnect", "createdAt", "updatedAt"}) {
+  for (const char* key :
+       {"id", "name", "symbolName", "settings", "applyOnConnect", "createdAt", "updatedAt"}) {
     QJsonObject missing = good;
     missing.remove(key);
     EXPECT_THROW(fromJson<DeviceProfile>(missing), DecodingError) << key;
   }
-  for (const char* id : {"not-a-uuid", "{6F9619FF-8B86-D011-B42D-00CF4FC964FF}", "6F9619FF8B86D011B42D00CF4FC964FF"}) {
+  for (const char* id :
+       {"not-a-uuid", "{6F9619FF-8B86-D011-B42D-00CF4FC964FF}", "6F9619FF8B86D011B42D00CF4FC964FF"}) {
     QJsonObject bad = good;
     bad.insert("id", id);
     EXPECT_THROW(fromJson<DeviceProfile>(bad), DecodingError) << id;

@@ -24,7 +24,8 @@ TEST(TestClock, FiresSleepersInDeadlineOrderAtTheirDeadlines) {
   std::vector<std::pair<int, Duration>> log;
   test::Started<void> a(sleepThenRecord(clock, 30s, 1, &log, {}));
   test::Started<void> b(sleepThenRecord(clock, 10s, 2, &log, {}));
-  test::Started<void> c(sleepThenRecord(clock, 10s, 3, &log, {}));  // same deadline: started later, fires later
+  test::Started<void> c(
+      sleepThenRecord(clock, 10s, 3, &log, {}));  // same deadline: started later, fires later
   test::Started<void> d(sleepThenRecord(clock, 400s, 4, &log, {}));
   EXPECT_EQ(clock.pendingSleepers(), 4);
 

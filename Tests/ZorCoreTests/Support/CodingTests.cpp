@@ -44,7 +44,11 @@ struct Action {
 template <>
 struct JsonCoding<Sample> {
   static QJsonValue encode(const Sample& v) {
-    return JsonObjectWriter().encode("name", v.name).encodeIfPresent("count", v.count).encode("bytes", v.bytes).object();
+    return JsonObjectWriter()
+        .encode("name", v.name)
+        .encodeIfPresent("count", v.count)
+        .encode("bytes", v.bytes)
+        .object();
   }
   static Sample decode(const QJsonValue& json) {
     JsonObjectReader r(json);
@@ -57,23 +61,29 @@ template <>
 struct JsonCoding<Action> {
   static QJsonValue encode(const Action& a) {
     switch (a.kind) {
-      case Action::Kind::click: return jsonCase("click", a.shade);
-      case Action::Kind::open: return jsonCase("open", JsonObjectWriter().encode("bundleID", a.bundleID));
-      case Action::Kind::nothing: break;
+      case Action::Kind::click:
+        return jsonCase("click", a.shade);
+      case Action::Kind::open:
+        return jsonCase("open", JsonObjectWriter().encode("bundleID", a.bundleID));
+      case Action::Kind::nothing:
+        break;
     }
     return jsonCase("nothing");
   }
   static Action decode(const QJsonValue& json) {
     const JsonCase c = readJsonCase(json, {"click", "open", "nothing"});
     if (c.name == u"click") return Action{Action::Kind::click, c.value<Shade>(), {}};
-    if (c.name == u"open") return Action{Action::Kind::open, Shade::light, c.payload.decode<QString>("bundleID")};
+    if (c.name == u"open")
+      return Action{Action::Kind::open, Shade::light, c.payload.decode<QString>("bundleID")};
     return Action{};
   }
 };
 
 namespace {
 
-QJsonValue parse(const char* text) { return parseJsonText(QByteArray(text)); }
+QJsonValue parse(const char* text) {
+  return parseJsonText(QByteArray(text));
+}
 
 template <typename T>
 DecodingError decodeFailure(const char* text, std::source_location where = std::source_location::current()) {
@@ -112,15 +122,25 @@ TEST(Coding, RejectedInputsNameWhatIsWrong) {
   };
   const std::vector<Case> cases = {
       {R"({"bytes":[]})", DecodingError::Kind::keyNotFound, "No value associated with key \"name\".", {}},
-      {R"({"name":null,"bytes":[]})", DecodingError::Kind::valueNotFound, "Expected a value but found null instead.",
+      {R"({"name":null,"bytes":[]})",
+       DecodingError::Kind::valueNotFound,
+       "Expected a value but found null instead.",
        {"name"}},
-      {R"({"name":1,"bytes":[]})", DecodingError::Kind::typeMismatch,
-       "Expected to decode a string but found a number instead.", {"name"}},
-      {R"({"name":"a","count":"3","bytes":[]})", DecodingError::Kind::typeMismatch,
-       "Expected to decode a number but found a string instead.", {"count"}},
-      {R"({"name":"a","bytes":[1,256]})", DecodingError::Kind::dataCorrupted,
-       "The number 256 does not fit in an unsigned 8-bit integer.", {"bytes", "Index 1"}},
-      {R"(["name"])", DecodingError::Kind::typeMismatch, "Expected to decode an object but found an array instead.",
+      {R"({"name":1,"bytes":[]})",
+       DecodingError::Kind::typeMismatch,
+       "Expected to decode a string but found a number instead.",
+       {"name"}},
+      {R"({"name":"a","count":"3","bytes":[]})",
+       DecodingError::Kind::typeMismatch,
+       "Expected to decode a number but found a string instead.",
+       {"count"}},
+      {R"({"name":"a","bytes":[1,256]})",
+       DecodingError::Kind::dataCorrupted,
+       "The number 256 does not fit in an unsigned 8-bit integer.",
+       {"bytes", "Index 1"}},
+      {R"(["name"])",
+       DecodingError::Kind::typeMismatch,
+       "Expected to decode an object but found an array instead.",
        {}},
       {R"({"name")", DecodingError::Kind::dataCorrupted, "The given data was not valid JSON.", {}},
   };
@@ -158,7 +178,8 @@ TEST(Coding, NonFiniteNumbersAndInvalidDatesCannotBeWritten) {
 TEST(Coding, TabledEnumIsItsRawText) {
   EXPECT_EQ(encodeJson(Shade::dark), "\"dark\"");
   EXPECT_EQ(decodeJson<Shade>("\"light\""), Shade::light);
-  EXPECT_EQ(decodeFailure<Shade>("\"Dark\"").message(), "Cannot initialize Shade from invalid value \"Dark\".");
+  EXPECT_EQ(decodeFailure<Shade>("\"Dark\"").message(),
+            "Cannot initialize Shade from invalid value \"Dark\".");
   EXPECT_EQ(decodeFailure<Shade>("0").kind(), DecodingError::Kind::typeMismatch);
 }
 
@@ -236,7 +257,8 @@ TEST(Coding, TextFormIsCompactAndTakesBareValues) {
     EXPECT_EQ(decodeFailure<std::vector<int>>(text).message(), "The given data was not valid JSON.") << text;
   }
   EXPECT_EQ(encodeJson(std::set<int>{3, 1}), "[1,3]");
-  EXPECT_EQ((decodeJson<std::vector<std::optional<int>>>("[1,null]")), (std::vector<std::optional<int>>{1, std::nullopt}));
+  EXPECT_EQ((decodeJson<std::vector<std::optional<int>>>("[1,null]")),
+            (std::vector<std::optional<int>>{1, std::nullopt}));
 }
 
 }  // namespace

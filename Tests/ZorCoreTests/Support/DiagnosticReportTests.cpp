@@ -8,7 +8,9 @@ namespace zor {
 namespace {
 
 DiscoveredDevice bare() {
-  return DiscoveredDevice{.id = DeviceID("hid:1"), .name = "Pad", .transport = TransportKind::usb,
+  return DiscoveredDevice{.id = DeviceID("hid:1"),
+                          .name = "Pad",
+                          .transport = TransportKind::usb,
                           .deviceClass = DeviceClass::gamepad};
 }
 
@@ -28,8 +30,11 @@ DiscoveredDevice full() {
   d.osBatteryParts = BatteryParts(std::nullopt, 80, 40);
   d.sources = {DiscoverySourceKind::logitechReceiver, DiscoverySourceKind::hid};
   d.hidInterfaces = {
-      HIDInterfaceDescriptor{.registryID = 77, .usages = {{0x0001, 0x0002}, {0xFF43, 0x0202}},
-                             .maxInputReportSize = 20, .maxOutputReportSize = 7, .maxFeatureReportSize = 0},
+      HIDInterfaceDescriptor{.registryID = 77,
+                             .usages = {{0x0001, 0x0002}, {0xFF43, 0x0202}},
+                             .maxInputReportSize = 20,
+                             .maxOutputReportSize = 7,
+                             .maxFeatureReportSize = 0},
       HIDInterfaceDescriptor{.registryID = 78, .usages = {}, .maxInputReportSize = 8},
   };
   return d;
@@ -39,8 +44,8 @@ const QString os = "macOS: " + DiagnosticReport::systemVersion();
 
 TEST(DiagnosticReport, BareDeviceWritesOnlyTheFixedLines) {
   EXPECT_EQ(DiagnosticReport(bare(), std::nullopt, "Not supported", true).text,
-            QStringList({"Zorvane device report", "name: Pad", "transport: usb", "class: gamepad", "connected: false",
-                         "sources: ", "driver: none", "status: Not supported", os})
+            QStringList({"Zorvane device report", "name: Pad", "transport: usb", "class: gamepad",
+                         "connected: false", "sources: ", "driver: none", "status: Not supported", os})
                 .join('\n'));
 }
 

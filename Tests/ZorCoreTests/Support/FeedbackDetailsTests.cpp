@@ -11,12 +11,21 @@ TEST(FeedbackDetails, NoDevices) {
 }
 
 TEST(FeedbackDetails, OneLinePerDeviceInOrderWithoutIdentifyingValues) {
-  DiscoveredDevice named{.id = DeviceID("hid:1"), .name = "Office Mouse", .manufacturer = "Acme",
-                         .vendorID = 0x046D, .productID = 0xB0A, .transport = TransportKind::bluetoothLE,
-                         .deviceClass = DeviceClass::mouse, .isConnected = true,
-                         .bluetoothAddress = "AA:BB:CC:DD:EE:FF", .serialNumber = "SN-9"};
-  DiscoveredDevice fromDirectory{.id = DeviceID("bt:1"), .name = "Phones", .manufacturer = "",
-                                 .vendorID = 0x054C, .transport = TransportKind::bluetoothClassic,
+  DiscoveredDevice named{.id = DeviceID("hid:1"),
+                         .name = "Office Mouse",
+                         .manufacturer = "Acme",
+                         .vendorID = 0x046D,
+                         .productID = 0xB0A,
+                         .transport = TransportKind::bluetoothLE,
+                         .deviceClass = DeviceClass::mouse,
+                         .isConnected = true,
+                         .bluetoothAddress = "AA:BB:CC:DD:EE:FF",
+                         .serialNumber = "SN-9"};
+  DiscoveredDevice fromDirectory{.id = DeviceID("bt:1"),
+                                 .name = "Phones",
+                                 .manufacturer = "",
+                                 .vendorID = 0x054C,
+                                 .transport = TransportKind::bluetoothClassic,
                                  .deviceClass = DeviceClass::headphones};
   DiscoveredDevice anonymous{.id = DeviceID("hid:2"), .name = "Thing", .deviceClass = DeviceClass::other};
 
@@ -27,7 +36,8 @@ TEST(FeedbackDetails, OneLinePerDeviceInOrderWithoutIdentifyingValues) {
                                  "- Acme, mouse, 046D:0B0A, bluetoothLE, driver logitech.hidpp20, connected\n"
                                  "- Sony, headphones, bluetoothClassic, driver none, not connected\n"
                                  "- unknown vendor, other, unknown, driver none, not connected"));
-  for (const char* secret : {"Office Mouse", "Phones", "AA:BB", "SN-9"}) EXPECT_FALSE(text.contains(secret)) << secret;
+  for (const char* secret : {"Office Mouse", "Phones", "AA:BB", "SN-9"})
+    EXPECT_FALSE(text.contains(secret)) << secret;
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ TEST(FeedbackSubmission, PlainText) {
   EXPECT_EQ(submission(Kind::bug, " It broke ", 4).plainText(),
             QStringLiteral("Zorvane feedback\ntype: Bug\n\n It broke "));
   EXPECT_EQ(submission(Kind::review, "Nice", 5, "me@example.org", QStringLiteral("app: 1")).plainText(),
-            QStringLiteral("Zorvane feedback\ntype: Review\nrating: 5/5\ncontact: me@example.org\n\nNice\n\napp: 1"));
+            QStringLiteral(
+                "Zorvane feedback\ntype: Review\nrating: 5/5\ncontact: me@example.org\n\nNice\n\napp: 1"));
 }
 
 TEST(FeedbackForm, MarkerWords) {
@@ -76,19 +77,22 @@ TEST(FeedbackForm, PrefilledLinks) {
       {base + "?entry.1", false},
       {"not a link", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(FeedbackForm::fromPrefilledLink(c.link).has_value(), c.usable) << c.link.toStdString();
+  for (const auto& c : cases)
+    EXPECT_EQ(FeedbackForm::fromPrefilledLink(c.link).has_value(), c.usable) << c.link.toStdString();
 
   const auto form = FeedbackForm::fromPrefilledLink(
-      base + "?entry.10=TIPO&entry.11=mensagem&entry.12=MESSAGE&junk=CONTACT&entry.13=%20contacto%20&entry.14");
+      base +
+      "?entry.10=TIPO&entry.11=mensagem&entry.12=MESSAGE&junk=CONTACT&entry.13=%20contacto%20&entry.14");
   ASSERT_TRUE(form);
-  EXPECT_EQ(form->entries, (std::map<Field, QString>{{Field::type, "entry.10"},
-                                                     {Field::message, "entry.12"},
-                                                     {Field::contact, "entry.13"}}));
+  EXPECT_EQ(form->entries,
+            (std::map<Field, QString>{
+                {Field::type, "entry.10"}, {Field::message, "entry.12"}, {Field::contact, "entry.13"}}));
   EXPECT_EQ(form->submitURL, QUrl("https://docs.google.com/forms/d/e/FORMID/formResponse"));
   EXPECT_EQ(form->viewURL, QUrl("https://docs.google.com/forms/d/e/FORMID/viewform"));
 }
 
-FeedbackForm formWith(std::map<Field, QString> entries, QUrl submit = QUrl("https://docs.google.com/forms/d/e/X/formResponse")) {
+FeedbackForm formWith(std::map<Field, QString> entries,
+                      QUrl submit = QUrl("https://docs.google.com/forms/d/e/X/formResponse")) {
   return FeedbackForm{submit, QUrl("https://docs.google.com/forms/d/e/X/viewform"), std::move(entries)};
 }
 
@@ -98,7 +102,8 @@ TEST(FeedbackForm, FieldsPutWhatHasNoEntryIntoTheMessage) {
   EXPECT_EQ(messageOnly.fields(submission(Kind::review, "Great", 5, "me", QStringLiteral("app: 1"))),
             (Pairs{{"entry.m", "[Review 5/5] Great\n\ncontact: me\n\napp: 1"}}));
 
-  const auto typed = formWith({{Field::type, "entry.t"}, {Field::rating, "entry.r"}, {Field::message, "entry.m"}});
+  const auto typed =
+      formWith({{Field::type, "entry.t"}, {Field::rating, "entry.r"}, {Field::message, "entry.m"}});
   EXPECT_EQ(typed.fields(submission(Kind::review, "Fine", 3)),
             (Pairs{{"entry.t", "Review"}, {"entry.r", "3"}, {"entry.m", "Fine"}}));
 
@@ -108,7 +113,8 @@ TEST(FeedbackForm, FieldsPutWhatHasNoEntryIntoTheMessage) {
             (Pairs{{"entry.t", "Review"}, {"entry.m", "[Review 2/5] Meh"}}));
 
   // A bug's rating is never sent.
-  const auto all = formWith({{Field::type, "t"}, {Field::rating, "r"}, {Field::message, "m"}, {Field::contact, "c"}});
+  const auto all =
+      formWith({{Field::type, "t"}, {Field::rating, "r"}, {Field::message, "m"}, {Field::contact, "c"}});
   EXPECT_EQ(all.fields(submission(Kind::bug, "Crash", 4)), (Pairs{{"t", "Bug"}, {"m", "Crash"}}));
 }
 
@@ -148,20 +154,26 @@ class LocalServer {
           const auto headerEnd = received_.indexOf("\r\n\r\n");
           if (headerEnd < 0) return;
           const auto lengthAt = received_.toLower().indexOf("content-length:");
-          const auto length = received_.mid(lengthAt + 15, received_.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toInt();
+          const auto length =
+              received_.mid(lengthAt + 15, received_.indexOf("\r\n", lengthAt) - lengthAt - 15)
+                  .trimmed()
+                  .toInt();
           if (received_.size() < headerEnd + 4 + length) return;
           body_ = received_.mid(headerEnd + 4, length);
           if (status_ == 0) {
             socket->abort();
           } else {
-            socket->write("HTTP/1.1 " + QByteArray::number(status_) + " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->write("HTTP/1.1 " + QByteArray::number(status_) +
+                          " X\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
             socket->disconnectFromHost();
           }
         });
       }
     });
   }
-  QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/forms/d/e/X/formResponse").arg(server_.serverPort())); }
+  QUrl url() const {
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/forms/d/e/X/formResponse").arg(server_.serverPort()));
+  }
   QByteArray body() const { return body_; }
 
  private:

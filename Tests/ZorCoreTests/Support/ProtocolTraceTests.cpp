@@ -80,7 +80,11 @@ TEST_F(ProtocolTraceTest, DisabledWritesNothingAnywhere) {
 
 TEST_F(ProtocolTraceTest, WritesLinesToTheFileContinuingAtItsEnd) {
   makeFile(tracePath(), 0);
-  { QFile f(tracePath()); ASSERT_TRUE(f.open(QIODevice::WriteOnly)); f.write("earlier\n"); }
+  {
+    QFile f(tracePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("earlier\n");
+  }
   toFile();
   ProtocolTrace::log(QStringLiteral(">>"), QStringLiteral("HID++"), Bytes{0x10, 0xFF, 0x00});
   ProtocolTrace::log(QStringLiteral("<<"), QStringLiteral("MDR"), Bytes{});

@@ -20,7 +20,8 @@ struct Probe {
   bool sawStop = false;
 };
 
-Task<int> sleepyBody(Clock& clock, Duration d, int value, std::shared_ptr<Probe> probe, std::stop_token token) {
+Task<int> sleepyBody(Clock& clock, Duration d, int value, std::shared_ptr<Probe> probe,
+                     std::stop_token token) {
   probe->started = true;
   try {
     co_await clock.sleep(d, token);
@@ -147,10 +148,9 @@ TEST(WithTimeout, VoidBodyAndTheRealClock) {
 TEST(WithTimeout, RealDeadlineOfAFewMilliseconds) {
   auto probe = std::make_shared<Probe>();
   auto& clock = SystemClock::shared();
-  EXPECT_THROW(test::await(withTimeout(clock, 5ms, "ping", {},
-                                       [&clock, probe](std::stop_token t) {
-                                         return sleepyBody(clock, 10s, 0, probe, t);
-                                       })),
+  EXPECT_THROW(test::await(withTimeout(
+                   clock, 5ms, "ping", {},
+                   [&clock, probe](std::stop_token t) { return sleepyBody(clock, 10s, 0, probe, t); })),
                DriverError);
   test::drainEvents();
   EXPECT_TRUE(probe->sawStop);

@@ -1,8 +1,7 @@
-#include "ZorCore/Support/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/Utf8.h"
 
 namespace zor {
 namespace {
@@ -20,10 +19,10 @@ TEST(DecodeUTF8Lossy, ReplacesEachInvalidSequenceOnce) {
       // Bytes that can never start or continue a sequence stand alone.
       {"FF 41", bad + QStringLiteral("A")},
       {"80 80", QString(2, bad)},
-      {"C0AF", QString(2, bad)},            // overlong
-      {"E08080", QString(3, bad)},          // overlong
-      {"EDA080", QString(3, bad)},          // a surrogate
-      {"F4908080", QString(4, bad)},        // beyond U+10FFFF
+      {"C0AF", QString(2, bad)},                 // overlong
+      {"E08080", QString(3, bad)},               // overlong
+      {"EDA080", QString(3, bad)},               // a surrogate
+      {"F4908080", QString(4, bad)},             // beyond U+10FFFF
       {"EFBBBF 41", QStringLiteral("\uFEFFA")},  // a byte-order mark is text like any other
   };
   for (const auto& [hex, expected] : cases) {
