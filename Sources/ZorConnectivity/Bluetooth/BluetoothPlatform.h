@@ -15,6 +15,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stop_token>
+
+#include "ZorCore/Support/Task.h"
 
 namespace zor {
 
@@ -90,6 +93,9 @@ class BluetoothPlatform {
 
   virtual ~BluetoothPlatform() = default;
 
+  // Brings what the platform knows of devices up to date before a lookup; never fails (a system that
+  // cannot be asked leaves it as it was). Main thread.
+  virtual Task<void> refresh(std::stop_token token) = 0;
   // The device the system knows by this address (any letter case), or none.
   virtual std::shared_ptr<BluetoothDevice> deviceWithAddress(const QString& address) = 0;
   // The current authorization, read from the system each time; callable from any thread, and it

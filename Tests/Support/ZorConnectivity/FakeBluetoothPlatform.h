@@ -86,6 +86,10 @@ class FakeBluetoothPlatform final : public BluetoothPlatform {
  public:
   std::shared_ptr<FakeBluetoothDevice> addDevice(const QString& address);
 
+  Task<void> refresh(std::stop_token) override {
+    ++refreshes;
+    co_return;
+  }
   std::shared_ptr<BluetoothDevice> deviceWithAddress(const QString& address) override;
   BluetoothAuthorization authorization() override { return authorizationValue; }
   std::unique_ptr<BluetoothAuthorizationWatch> watchAuthorization(std::function<void()> changed) override;
@@ -96,6 +100,7 @@ class FakeBluetoothPlatform final : public BluetoothPlatform {
   BluetoothAuthorization authorizationValue = BluetoothAuthorization::allowedAlways;
   int watchesMade = 0;
   int lookups = 0;
+  int refreshes = 0;
 
  private:
   class Watch;
