@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Support/Async.h"
 #include "Support/ManagerHarness.h"
 #include "ZorCore/Transport/TransportError.h"
@@ -270,6 +272,7 @@ TEST(DeviceManagerBattery, HistoryOfTheLastDays) {
   EXPECT_EQ(agesOf(0), std::vector<qint64>{0});
   EXPECT_EQ(agesOf(1), (std::vector<qint64>{86'400, base.secsTo(now), 1, 0}));
   EXPECT_EQ(agesOf(3).size(), 5u);
+  EXPECT_EQ(agesOf(std::numeric_limits<std::int64_t>::max()).size(), 5u);
 
   f.h->repository->historyFailure = std::make_exception_ptr(std::runtime_error("disk"));
   EXPECT_TRUE(agesOf(3).empty());

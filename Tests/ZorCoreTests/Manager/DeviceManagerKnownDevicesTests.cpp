@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "Support/Async.h"
 #include "Support/ManagerHarness.h"
 
@@ -47,7 +49,12 @@ TEST(DeviceManagerKnownDevices, LoadingShowsStoredDevicesAndPrunesOldHistory) {
     std::int64_t days;
     std::vector<qint64> kept;  // seconds before the start of the samples that stay
   };
-  for (const auto& c : {Case{30, {30 * 86'400, 60, 1, 0}}, Case{0, {0}}}) {
+  // A number of days no history reaches keeps everything.
+  const std::vector<Case> cases{
+      {30, {30 * 86'400, 60, 1, 0}},
+      {0, {0}},
+      {std::numeric_limits<std::int64_t>::max(), {30 * 86'400 + 1, 30 * 86'400, 60, 1, 0}}};
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.days);
     auto mouse = test::fakeDriver("fake.mouse", {0xB020});
     ManagerHarness h({mouse});
