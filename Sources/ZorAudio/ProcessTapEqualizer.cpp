@@ -321,13 +321,7 @@ void ProcessTapEqualizer::pipelineFailed(std::uint64_t generation, std::int32_t 
 // ---- Read-outs
 
 std::optional<double> ProcessTapEqualizer::takeOutputLevelDB() {
-  Meter taken;
-  {
-    std::lock_guard lock(meterLock_);
-    std::swap(taken, meter_);
-  }
-  if (taken.count > 0 && taken.sumSquares > 0) return 10 * std::log10(taken.sumSquares / double(taken.count));
-  return std::nullopt;
+  return outputMeter_.takeLevelDB();
 }
 
 QString ProcessTapEqualizer::diagnostics() {

@@ -5,13 +5,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "ZorAudio/AudioBufferList.h"
 #include "ZorAudio/AudioTapPlatform.h"
 #include "ZorAudio/BiquadEqualizer.h"
+#include "ZorAudio/LevelAccumulator.h"
 #include "ZorCore/Audio/SystemEqualizerEngine.h"
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/TaskHandle.h"
@@ -124,12 +124,7 @@ class ProcessTapEqualizer final : public SystemEqualizerEngine,
   std::atomic<std::uint64_t> ioCycles_{0};
   std::atomic<bool> layoutCaptured_{false};
   std::int64_t layoutScratch_[layoutSlots] = {};
-  struct Meter {
-    double sumSquares = 0;
-    std::int64_t count = 0;
-  };
-  std::mutex meterLock_;
-  Meter meter_;
+  LevelAccumulator outputMeter_;  // the processed left channel
   // Allocated once, zeroed: a cycle never reads a sample it did not write or clear.
   std::unique_ptr<float[]> scratchLeft_;
   std::unique_ptr<float[]> scratchRight_;

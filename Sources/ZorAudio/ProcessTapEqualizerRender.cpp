@@ -85,11 +85,7 @@ void ProcessTapEqualizer::render(AudioBufferList input, AudioBufferList output,
       framesProcessed_.fetch_add(static_cast<std::uint64_t>(frames), std::memory_order_relaxed);
       double sumSquares = 0;
       for (std::int64_t i = 0; i < frames; ++i) sumSquares += double(left[i]) * double(left[i]);
-      if (meterLock_.try_lock()) {
-        meter_.sumSquares += sumSquares;
-        meter_.count += frames;
-        meterLock_.unlock();
-      }
+      outputMeter_.tryAdd(sumSquares, frames);
       return;
     }
   }

@@ -4,20 +4,24 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/SoundSession.h"
+#include "ZorAudio/AudioEngineError.h"
 #include "ZorAudio/PipeWire/PipeWireTapPlatform.h"
+#include "ZorAudio/ProcessLevelMeter.h"
 #include "ZorAudio/ProcessTapEqualizer.h"
 #include "ZorCore/Audio/EqualizerPresetLibrary.h"
 #include "ZorCore/Audio/EqualizerResponse.h"
 
-// The engine on the private PipeWire with WirePlumber: a tone played by another program through the
-// default output, recorded from the null sink's monitor.
+// The engine and the level meter on the private PipeWire with WirePlumber: a tone played by another
+// program through the default output, recorded from the null sink's monitor.
 
 namespace zor {
 namespace {
@@ -31,13 +35,14 @@ Task<void> collect(std::shared_ptr<AsyncChannel<Status>> channel, std::shared_pt
   while (auto status = co_await channel->next(token)) into->push_back(*status);
 }
 
-void writeTone(const QString& path, double seconds) {
+void writeTone(const QString& path, double seconds, float level = amplitude, double frequency = 1000) {
   const auto frames = static_cast<std::uint32_t>(seconds * rate);
   QByteArray data;
   data.resize(frames * 8);
   auto* samples = reinterpret_cast<float*>(data.data());
   for (std::uint32_t i = 0; i < frames; ++i)
-    samples[2 * i] = samples[2 * i + 1] = amplitude * float(std::sin(2 * std::numbers::pi * 1000 * i / rate));
+    samples[2 * i] = samples[2 * i + 1] =
+        level * float(std::sin(2 * std::numbers::pi * frequency * i / rate));
   auto u32 = [](std::uint32_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](std::uint16_t v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
   QFile file(path);
@@ -240,6 +245,75 @@ TEST_F(SoundSessionEqualizer, WhenOurNodeIsDestroyedTheAppsPlayWhereTheyDidBefor
   QProcess::execute("pw-cli", {"destroy", QString::number(*ourSink())});
   EXPECT_TRUE(waitForStatus(Status::failed("Zorvane Equalizer node failed (OSStatus -32 / -)")));
   EXPECT_TRUE(test::runUntil([&] { return routingIsTheUsers(); }, 3000)) << "the routing was not given back";
+}
+
+// The meter on the same session and helpers; the engine stays off.
+using SoundSessionLevelMeter = SoundSessionEqualizer;
+
+TEST_F(SoundSessionLevelMeter, MeasuresOneProgramWhichKeepsPlayingAsBefore) {
+  // Two programs: the measured 1 kHz tone, and a louder 500 Hz one beside it.
+  record();
+  play(10);
+  QProcess other;
+  const auto otherTone = dir.filePath("other.wav");
+  writeTone(otherTone, 10, 2 * amplitude, 500);
+  other.start("pw-cat", {"--playback", otherTone});
+  ASSERT_TRUE(other.waitForStarted());
+  const auto stopOther = qScopeGuard([&] {
+    other.kill();
+    other.waitForFinished(2000);
+  });
+  const auto nodeOf = [&](qint64 pid) -> std::optional<std::uint32_t> {
+    const auto registry = platform->registry();
+    for (const auto& [id, o] : registry.objects) {
+      if (o.type != AudioObjectType::node || o.properties.value("media.class") != "Stream/Output/Audio")
+        continue;
+      const auto* client = registry.find(o.properties.value("client.id").toUInt());
+      if (client && client->properties.value("pipewire.sec.pid").toLongLong() == pid) return id;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(test::runUntil(
+      [&] { return nodeOf(other.processId()) && linkedTo(*nodeOf(other.processId()), outputNode()); }));
+  const double bothPlaying = now();
+  wait(1000);
+  const double before = now();
+
+  ProcessLevelMeter meter(platform);
+  EXPECT_EQ(test::expectError<AudioEngineError>([&] { meter.start(1); }),
+            AudioEngineError::ownProcessUnknown());
+  meter.start(static_cast<std::int32_t>(player.processId()));
+  const double started = now();
+  const auto meterNode = [&]() -> std::optional<std::uint32_t> {
+    for (const auto& [id, o] : platform->registry().objects) {
+      if (o.type == AudioObjectType::node && o.properties.value("node.description") == "Zorvane Meter")
+        return id;
+    }
+    return std::nullopt;
+  };
+  ASSERT_TRUE(test::runUntil([&] { return meterNode() && linkedTo(*nodeOf(player.processId()), *meterNode()); }))
+      << "the tap does not take the tone";
+  ASSERT_TRUE(meterNode() && !linkedTo(*nodeOf(other.processId()), *meterNode()))
+      << "the tap takes the other program";
+  wait(300);
+  meter.takeLevelDB();  // from before the tap was linked
+  wait(1000);
+  const auto level = meter.takeLevelDB();
+  ASSERT_TRUE(level);
+  EXPECT_NEAR(*level, 20 * std::log10(amplitude / std::numbers::sqrt2), 0.5);
+  const double measured = now();
+
+  meter.stop();
+  EXPECT_TRUE(test::runUntil([&] { return !meterNode(); }, 3000)) << "the meter's node is left behind";
+  wait(500);
+  const double end = now();
+
+  // Both programs sound as before while the meter runs, and after.
+  const auto levels = windowLevels(stopRecording());
+  const double unmetered = median(levels, bothPlaying + 0.3, before);
+  EXPECT_NEAR(median(levels, started + 0.3, measured), unmetered, 0.5);
+  EXPECT_NEAR(median(levels, measured + 0.3, end), unmetered, 0.5);
+  EXPECT_NEAR(unmetered, 10 * std::log10(std::pow(amplitude, 2) / 2 + std::pow(2 * amplitude, 2) / 2), 0.5);
 }
 
 }  // namespace
