@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Support/Async.h"
+#include "Support/ExpectError.h"
 #include "Support/SoundSession.h"
 #include "ZorConnectivity/Audio/CoreAudioOutputSource.h"
 #include "ZorConnectivity/Audio/MicrophoneMute.h"
@@ -219,6 +220,13 @@ TEST(SoundSessionMicrophone, ToggleIsConfirmedByTheServer) {
   EXPECT_EQ(pactl({"get-source-mute", "zorvane-test-mic"}), "Mute: yes");
   EXPECT_EQ(toggle(), MicrophoneMute::Result::unmuted("Test Microphone"));
   EXPECT_EQ(pactl({"get-source-mute", "zorvane-test-mic"}), "Mute: no");
+
+  // A caller that stops is answered at once; the server's late answer goes nowhere.
+  std::stop_source stopped;
+  stopped.request_stop();
+  EXPECT_TRUE(test::expectError<CancellationError>(
+      [&] { test::await(MicrophoneMute::toggle(platform, stopped.get_token())); }));
+  EXPECT_EQ(toggle(), MicrophoneMute::Result::muted("Test Microphone"));
 }
 
 }  // namespace
