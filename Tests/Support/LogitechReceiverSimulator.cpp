@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Support/FakeTransport.h"
+#include "ZorCore/Support/TaskHandle.h"
 
 namespace zor::test {
 
@@ -19,6 +20,12 @@ constexpr std::uint8_t invalidAddress = 0x02;
 
 bool isRegisterRead(const Bytes& r) {
   return r.size() >= 5 && r[0] == shortID && r[1] == receiverIndex && (r[2] == 0x81 || r[2] == readLong);
+}
+
+Task<void> putLater(Clock& clock, Duration delay, std::weak_ptr<std::function<void(const Bytes&)>> weak,
+                    Bytes report) {
+  co_await clock.sleep(delay, {});
+  if (auto output = weak.lock(); output && *output) (*output)(report);
 }
 
 }  // namespace
@@ -70,9 +77,21 @@ void LogitechReceiverSimulator::receiveRegisterRead(const Bytes& report) {
     refuse(invalidAddress);
     return;
   }
-  if (registersSilent) return;
+  if (registersSilent || silentRegisters.contains(parameter)) return;
+  const auto answer = [&](Bytes reply) {
+    const auto delay = registerDelays.find(parameter);
+    if (delay == registerDelays.end() || !clock) {
+      put(reply);
+      return;
+    }
+    Clock& c = *clock;
+    const Duration d = delay->second;
+    std::weak_ptr<std::function<void(const Bytes&)>> output = output_;
+    spawn(
+        [&c, d, output, reply = std::move(reply)](std::stop_token) { return putLater(c, d, output, reply); });
+  };
   if (const auto it = registerReports.find(parameter); it != registerReports.end()) {
-    put(it->second);
+    answer(it->second);
     return;
   }
   Bytes value(16, 0x00);
@@ -99,7 +118,7 @@ void LogitechReceiverSimulator::receiveRegisterRead(const Bytes& report) {
   }
   Bytes reply{longID, receiverIndex, readLong, pairingRegister};
   reply.insert(reply.end(), value.begin(), value.end());
-  put(reply);
+  answer(std::move(reply));
 }
 
 int LogitechReceiverSimulator::registerReads(std::uint8_t parameter) const {

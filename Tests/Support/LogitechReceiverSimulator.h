@@ -21,10 +21,12 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "Support/HIDPPSimulator.h"
 #include "ZorCore/Support/Bytes.h"
+#include "ZorCore/Support/Clock.h"
 
 namespace zor::test {
 
@@ -56,8 +58,13 @@ class LogitechReceiverSimulator {
   // ---- Misbehaviour
   // The whole report answered to a read of 0xB5 with this parameter, in place of the table's.
   std::map<std::uint8_t, Bytes> registerReports;
-  // Reads of 0xB5 get no answer at all.
+  // Reads of 0xB5 get no answer at all; or only those with these parameters.
   bool registersSilent = false;
+  std::set<std::uint8_t> silentRegisters;
+  // Answers to reads of 0xB5 with these parameters come this long after the read, on `clock`
+  // (which must outlive them).
+  std::map<std::uint8_t, Duration> registerDelays;
+  Clock* clock = nullptr;
   // A request to a slot without a switched-on device gets this HID++ 1.0 error code; none: no answer.
   std::optional<std::uint8_t> unreachableError;
 

@@ -49,8 +49,16 @@ LogitechReceiverSession::~LogitechReceiverSession() {
   pollTask_.cancel();
 }
 
+std::optional<Duration> LogitechReceiverSession::Budget::timeout(Duration wanted) const {
+  if (!clock) return wanted;
+  const Duration left = deadline - clock->uptime();
+  if (left <= Duration::zero()) return std::nullopt;
+  return std::min(left, wanted);
+}
+
 Task<CapabilityHandles> LogitechReceiverSession::connect(std::stop_token stop) {
   const auto self = shared_from_this();
+  const Budget budget{&clock_, clock_.uptime() + connectionBudget};
   if (closed_) throw DriverError::notConnected();
   // The manager makes a new session for every attempt; a second connect leaves the first alone.
   if (client_ || connecting_)
@@ -70,17 +78,22 @@ Task<CapabilityHandles> LogitechReceiverSession::connect(std::stop_token stop) {
 
   std::exception_ptr failure;
   try {
-    auto paired = co_await readPairing(client, stop);
+    auto paired = co_await readPairing(client, budget, stop);
     if (paired.empty()) {
       // The registers gave nothing: whoever answers a ping is there.
       for (std::uint8_t slot = firstSlot; slot <= lastSlot; ++slot) {
-        if (co_await ping(client, slot, stop)) paired.push_back(Paired{slot, std::nullopt, 0, std::nullopt});
+        const auto timeout = budget.timeout(pingTimeout);
+        if (!timeout) break;
+        if (co_await ping(client, slot, *timeout, stop))
+          paired.push_back(Paired{slot, std::nullopt, 0, std::nullopt});
       }
     }
     paired_ = std::move(paired);
-    co_await refreshOnline(stop);
+    co_await refreshOnline(budget, stop);
     // disconnect() may have run while the reads waited; then nothing is started.
     if (closed_) throw DriverError::notConnected();
+    if (!budget.timeout(pingTimeout))
+      qCInfo(Log::drivers(), "Logitech receiver: connection budget spent; connected with what was read");
   } catch (...) {
     failure = std::current_exception();
   }
@@ -112,13 +125,15 @@ Task<void> LogitechReceiverSession::refresh(std::stop_token) {
 }
 
 Task<std::vector<LogitechReceiverSession::Paired>> LogitechReceiverSession::readPairing(
-    std::shared_ptr<HIDPPClient> client, std::stop_token stop) {
+    std::shared_ptr<HIDPPClient> client, Budget budget, std::stop_token stop) {
   std::vector<Paired> paired;
   for (std::uint8_t slot = firstSlot; slot <= lastSlot; ++slot) {
+    const auto infoTimeout = budget.timeout(registerTimeout);
+    if (!infoTimeout) break;  // the budget is spent: the remaining slots stay unread
     const std::uint8_t infoParameter = pairingInformation(slot);
     Bytes info;
     try {
-      info = co_await client->readRegister(pairingRegister, true, {infoParameter}, registerTimeout, stop);
+      info = co_await client->readRegister(pairingRegister, true, {infoParameter}, *infoTimeout, stop);
     } catch (const CancellationError&) {
       throw;
     } catch (...) {
@@ -126,14 +141,16 @@ Task<std::vector<LogitechReceiverSession::Paired>> LogitechReceiverSession::read
     }
     auto entry = decodePairing(slot, info);
     if (!entry) continue;
-    try {
-      const Bytes value =
-          co_await client->readRegister(pairingRegister, true, {deviceName(slot)}, registerTimeout, stop);
-      entry->name = decodeName(slot, value);
-    } catch (const CancellationError&) {
-      throw;
-    } catch (...) {
-      // The entry stands without a name.
+    if (const auto nameTimeout = budget.timeout(registerTimeout)) {
+      try {
+        const Bytes value =
+            co_await client->readRegister(pairingRegister, true, {deviceName(slot)}, *nameTimeout, stop);
+        entry->name = decodeName(slot, value);
+      } catch (const CancellationError&) {
+        throw;
+      } catch (...) {
+        // The entry stands without a name.
+      }
     }
     paired.push_back(std::move(*entry));
   }
@@ -141,10 +158,10 @@ Task<std::vector<LogitechReceiverSession::Paired>> LogitechReceiverSession::read
 }
 
 Task<bool> LogitechReceiverSession::ping(std::shared_ptr<HIDPPClient> client, std::uint8_t slot,
-                                         std::stop_token stop) {
+                                         Duration timeout, std::stop_token stop) {
   bool answers = false;
   try {
-    const Bytes payload = co_await client->call(slot, 0x00, 1, {0x00, 0x00, 0x5A}, pingTimeout, stop);
+    const Bytes payload = co_await client->call(slot, 0x00, 1, {0x00, 0x00, 0x5A}, timeout, stop);
     answers = payload.size() >= 3 && payload[2] == 0x5A;
   } catch (const CancellationError&) {
     throw;
@@ -204,7 +221,7 @@ DeviceClass LogitechReceiverSession::deviceClass(std::uint8_t kind) {
   }
 }
 
-Task<void> LogitechReceiverSession::refreshOnline(std::stop_token stop) {
+Task<void> LogitechReceiverSession::refreshOnline(Budget budget, std::stop_token stop) {
   const auto self = shared_from_this();
   if (!client_) co_return;
   bool changed = false;
@@ -213,7 +230,9 @@ Task<void> LogitechReceiverSession::refreshOnline(std::stop_token stop) {
   for (const std::uint8_t slot : toPing) {
     const auto client = client_;
     if (!client) co_return;  // disconnected meanwhile: nothing more to tell
-    const bool up = co_await ping(client, slot, stop);
+    // Out of time at connection: the slot counts as off until a poll pings it.
+    bool up = false;
+    if (const auto timeout = budget.timeout(pingTimeout)) up = co_await ping(client, slot, *timeout, stop);
     const auto it = online_.find(slot);
     if (it == online_.end() || it->second != up) {
       online_[slot] = up;
@@ -237,7 +256,7 @@ Task<void> LogitechReceiverSession::poll(std::weak_ptr<LogitechReceiverSession> 
     // The session holds its loop only weakly: once it is gone there is nothing to refresh.
     const auto strong = session.lock();
     if (!strong) co_return;
-    co_await strong->refreshOnline(stop);
+    co_await strong->refreshOnline({}, stop);
   }
 }
 

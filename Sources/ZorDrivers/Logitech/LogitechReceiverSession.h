@@ -11,6 +11,8 @@
 // weakly and ends when it is cancelled or the session is gone. Failures: connect() fails only when
 // the channel cannot be opened (the transport provider's error, unchanged) or when disconnect()
 // overtook it; every register read and ping failure is absorbed (a skipped slot, no name, offline).
+// connect() ends within connectionBudget of its start: what is not read or pinged by then stays
+// unknown (no name, no entry, off until the next poll).
 // When the receiver is unplugged its pings fail, so the next poll reports every slot offline; the
 // session sends no transportClosed and waits for the manager to disconnect it.
 
@@ -45,6 +47,10 @@ class LogitechReceiverSession final : public DriverSession,
   static constexpr std::uint8_t pairingRegister = 0xB5;
   static constexpr Duration registerTimeout = std::chrono::seconds(1);
   static constexpr Duration pingTimeout = std::chrono::milliseconds(1500);
+  // The reads and pings of connect() end within this much of its start, well inside the device
+  // manager's 20 s connection limit: each gets only what is left, so a slow receiver connects with
+  // what it has learned instead of failing every connection.
+  static constexpr Duration connectionBudget = std::chrono::seconds(17);
   static constexpr std::size_t eventBuffer = 16;
   static constexpr std::uint8_t firstSlot = 1;
   static constexpr std::uint8_t lastSlot = 6;
@@ -56,6 +62,14 @@ class LogitechReceiverSession final : public DriverSession,
     std::uint8_t kind = 0;                     // device kind, 0 when unknown
     std::optional<QString> name;
     bool operator==(const Paired&) const = default;
+  };
+
+  // What connect() has left of its budget: a request gets its own timeout cut to what is left, and
+  // none once the deadline has passed. Without a clock it never runs out (the polling loop's pings).
+  struct Budget {
+    const Clock* clock = nullptr;
+    Duration deadline{};
+    std::optional<Duration> timeout(Duration wanted) const;
   };
 
   static std::shared_ptr<LogitechReceiverSession> create(DiscoveredDevice receiver,
@@ -78,11 +92,14 @@ class LogitechReceiverSession final : public DriverSession,
   // The receiver, its ids and its paired devices, from what the session holds; never fails.
   Task<DeviceInformation> readDeviceInformation(std::stop_token stop) override;
 
-  // The pairing table, slot by slot; a slot whose read fails or that is empty is left out.
-  static Task<std::vector<Paired>> readPairing(std::shared_ptr<HIDPPClient> client, std::stop_token stop);
-  // Whether a device answers at the slot: the ping's echo, or a refusal of code 1 (a device that
-  // does not take the ping). Every other outcome, a timeout included, is false.
-  static Task<bool> ping(std::shared_ptr<HIDPPClient> client, std::uint8_t slot, std::stop_token stop);
+  // The pairing table, slot by slot, within the budget; a slot whose read fails or that is empty is
+  // left out, and so are the slots left when the budget is spent; a name not read in time is none.
+  static Task<std::vector<Paired>> readPairing(std::shared_ptr<HIDPPClient> client, Budget budget,
+                                               std::stop_token stop);
+  // Whether a device answers at the slot within `timeout`: the ping's echo, or a refusal of code 1
+  // (a device that does not take the ping). Every other outcome, a timeout included, is false.
+  static Task<bool> ping(std::shared_ptr<HIDPPClient> client, std::uint8_t slot, Duration timeout,
+                         std::stop_token stop);
   static DeviceClass deviceClass(std::uint8_t kind);
   // The slot's entry from its pairing-information value (offset 0 echoes the parameter), without a
   // name; none for an empty slot or a value that does not decode.
@@ -99,7 +116,8 @@ class LogitechReceiverSession final : public DriverSession,
 
  private:
   // Pings every paired slot and publishes the list when a slot changed or nothing was published yet.
-  Task<void> refreshOnline(std::stop_token stop);
+  // A slot left when the budget is spent is not pinged and counts as off.
+  Task<void> refreshOnline(Budget budget, std::stop_token stop);
   static Task<void> poll(std::weak_ptr<LogitechReceiverSession> session, Clock& clock, Duration interval,
                          std::stop_token stop);
   void publish();

@@ -8,6 +8,7 @@
 #include "Support/Hex.h"
 #include "Support/LogitechReceiverSimulator.h"
 #include "Support/TestClock.h"
+#include "ZorCore/Support/Timeout.h"
 #include "ZorCore/Transport/TransportError.h"
 #include "ZorDrivers/IdentificationOnlySession.h"
 #include "ZorDrivers/Logitech/LogitechHIDPPGenericDriver.h"
@@ -274,6 +275,48 @@ TEST_F(LogitechReceiverTest, PingsEverySlotWhenThePairingTableGivesNothing) {
     EXPECT_EQ(child.deviceClass, DeviceClass::other);
     EXPECT_TRUE(child.isConnected);
   }
+}
+
+// A slow receiver with six devices switched off: each pairing read answers after 0.95 s, no name
+// read and no ping is answered. Read in full that is 6 × (0.95 + 1) + 6 × 1.5 = 20.7 s, past the
+// manager's 20 s limit, and the receiver would never connect.
+TEST_F(LogitechReceiverTest, ASlowReceiverConnectsWithinTheManagersLimitWithWhatItRead) {
+  receiver->clock = &clock;
+  for (std::uint8_t slot = 1; slot <= 6; ++slot) {
+    receiver->pair(slot, static_cast<std::uint16_t>(0x4080 + slot), 2, "unread");
+    receiver->switchOff(slot);
+    receiver->registerDelays[static_cast<std::uint8_t>(0x1F + slot)] = 950ms;
+    receiver->silentRegisters.insert(static_cast<std::uint8_t>(0x3F + slot));
+  }
+  session = makeSession();
+  Duration end{};
+  handles = test::runVirtual(
+      clock,
+      withTimeout(clock, 20s, "connection", {}, [s = session](std::stop_token t) { return s->connect(t); }),
+      &end);
+  EXPECT_LE(end, LogitechReceiverSession::connectionBudget);
+  EXPECT_TRUE(handles.deviceInformation);
+
+  // The whole table, without names; slots 1 to 3 pinged by 16.2 s, slot 4's ping cut at the budget,
+  // slots 5 and 6 not asked.
+  std::vector<Paired> expected;
+  for (std::uint8_t slot = 1; slot <= 6; ++slot)
+    expected.push_back({slot, static_cast<std::uint16_t>(0x4080 + slot), 2, std::nullopt});
+  EXPECT_EQ(session->paired(), expected);
+  EXPECT_EQ(receiver->pings(4), 1);
+  EXPECT_EQ(receiver->pings(5), 0);
+  EXPECT_EQ(receiver->pings(6), 0);
+  const auto lists = published();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(online(lists[0]), std::vector<bool>(6, false));
+
+  // The first poll, 15 s later, pings every slot in full and tells what it finds.
+  receiver->switchOn(6);
+  advance(15s + 5 * 1500ms);
+  EXPECT_EQ(receiver->pings(6), 1);
+  ASSERT_EQ(published().size(), 1u);
+  EXPECT_TRUE(session->children().back().isConnected);
+  test::await(session->disconnect({}));
 }
 
 TEST_F(LogitechReceiverTest, NothingPairedPublishesOneEmptyList) {
