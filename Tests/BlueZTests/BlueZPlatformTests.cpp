@@ -125,7 +125,7 @@ TEST_F(BlueZPlatformTest, KnowsDevicesAndAuthorisesBluetooth) {
   EXPECT_TRUE(device->isConnected());
   EXPECT_TRUE(device->serviceRecord(MDR::serviceUUIDv2));
   EXPECT_FALSE(device->serviceRecord(QUuid(QStringLiteral("{00001101-0000-1000-8000-00805f9b34fb}"))));
-  EXPECT_EQ(platform->authorization(), BluetoothAuthorization::allowedAlways);
+  EXPECT_EQ(test::await(platform->authorization({})), BluetoothAuthorization::allowedAlways);
 }
 
 // Sockets are taken only from BlueZ itself, and only for the device being opened.

@@ -6,8 +6,8 @@
 // process; the Linux one is bluez::BlueZPlatform (BlueZ over D-Bus), tests use
 // test::FakeBluetoothPlatform.
 //
-// Everything but authorization() is used on the main thread, and every callback arrives there, from
-// the event loop, never inside the call that started it. Status codes are 0 for success and a
+// Everything is used on the main thread, and every callback arrives there, from the event loop,
+// never inside the call that started it. Status codes are 0 for success and a
 // negative errno otherwise.
 
 #include <QString>
@@ -98,9 +98,9 @@ class BluetoothPlatform {
   virtual Task<void> refresh(std::stop_token token) = 0;
   // The device the system knows by this address (any letter case), or none.
   virtual std::shared_ptr<BluetoothDevice> deviceWithAddress(const QString& address) = 0;
-  // The current authorization, read from the system each time; callable from any thread, and it
-  // may wait for the system (never call it on the main thread).
-  virtual BluetoothAuthorization authorization() = 0;
+  // The current authorization, read from the system each time. Never fails: a system that does not
+  // answer in time reads as notDetermined.
+  virtual Task<BluetoothAuthorization> authorization(std::stop_token token) = 0;
   // Starts watching: `changed` runs on the main thread whenever the authorization may have changed.
   // Creating the watch is what asks the user, where the system asks at all.
   virtual std::unique_ptr<BluetoothAuthorizationWatch> watchAuthorization(std::function<void()> changed) = 0;

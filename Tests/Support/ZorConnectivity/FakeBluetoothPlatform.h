@@ -91,7 +91,10 @@ class FakeBluetoothPlatform final : public BluetoothPlatform {
     co_return;
   }
   std::shared_ptr<BluetoothDevice> deviceWithAddress(const QString& address) override;
-  BluetoothAuthorization authorization() override { return authorizationValue; }
+  Task<BluetoothAuthorization> authorization(std::stop_token) override {
+    ++authorizationReads;
+    co_return authorizationValue;
+  }
   std::unique_ptr<BluetoothAuthorizationWatch> watchAuthorization(std::function<void()> changed) override;
 
   // Calls every watch's callback, as the system does when its state changes.
@@ -101,6 +104,7 @@ class FakeBluetoothPlatform final : public BluetoothPlatform {
   int watchesMade = 0;
   int lookups = 0;
   int refreshes = 0;
+  int authorizationReads = 0;
 
  private:
   class Watch;

@@ -71,10 +71,10 @@ void callAsync(const QDBusConnection& bus, const QDBusMessage& call, QObject* co
                    });
 }
 
-Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage message, std::stop_token token) {
+Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage message, std::stop_token token, int timeoutMs) {
   co_return co_await suspend<QDBusMessage>(
       [&](Continuation<QDBusMessage> c) {
-        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message, timeoutMs));
         QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                          [c](QDBusPendingCallWatcher* w) mutable {
                            w->deleteLater();

@@ -43,8 +43,9 @@ QDBusMessage getManagedObjectsCall();
 // context is gone by then.
 void callAsync(const QDBusConnection& bus, const QDBusMessage& call, QObject* context,
                std::function<void(const QDBusMessage&)> done, int timeoutMs = -1);
-// The reply (or error) of the call. A stop of token ends the wait with CancellationError.
-Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage call, std::stop_token token);
+// The reply (or error) of the call; an unanswered call ends as NoReply after timeoutMs (-1: the bus's
+// default). A stop of token ends the wait with CancellationError.
+Task<QDBusMessage> call(QDBusConnection bus, QDBusMessage call, std::stop_token token, int timeoutMs = -1);
 
 // A negative errno for a BlueZ or bus error.
 std::int32_t statusOf(const QDBusMessage& error);

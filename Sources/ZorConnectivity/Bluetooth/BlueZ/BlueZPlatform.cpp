@@ -24,6 +24,8 @@ namespace zor::bluez {
 
 namespace {
 
+constexpr int authorizationTimeoutMs = 3000;
+
 QString uuidText(const QUuid& uuid) {
   return uuid.toString(QUuid::WithoutBraces).toLower();
 }
@@ -609,29 +611,28 @@ std::shared_ptr<BluetoothDevice> BlueZPlatform::deviceWithAddress(const QString&
   return std::make_shared<Device>(impl_, found);
 }
 
-BluetoothAuthorization BlueZPlatform::authorization() {
+Task<BluetoothAuthorization> BlueZPlatform::authorization(std::stop_token token) {
   const QDBusConnection bus = impl_->bus;
-  if (!bus.isConnected()) return BluetoothAuthorization::denied;
-  constexpr int timeoutMs = 3000;
+  if (!bus.isConnected()) co_return BluetoothAuthorization::denied;
+  auto undecided = [](const QDBusMessage& reply) { return statusOf(reply) == -ETIMEDOUT; };
   auto hasOwner = QDBusMessage::createMethodCall(
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
   hasOwner << service;
-  const QDBusMessage owned = bus.call(hasOwner, QDBus::Block, timeoutMs);
-  auto undecided = [](const QDBusMessage& reply) { return statusOf(reply) == -ETIMEDOUT; };
+  const QDBusMessage owned = co_await call(bus, hasOwner, token, authorizationTimeoutMs);
   if (owned.type() == QDBusMessage::ErrorMessage)
-    return undecided(owned) ? BluetoothAuthorization::notDetermined : BluetoothAuthorization::denied;
-  if (!owned.arguments().value(0).toBool()) return BluetoothAuthorization::denied;
-  const QDBusMessage reply = bus.call(getManagedObjectsCall(), QDBus::Block, timeoutMs);
+    co_return undecided(owned) ? BluetoothAuthorization::notDetermined : BluetoothAuthorization::denied;
+  if (!owned.arguments().value(0).toBool()) co_return BluetoothAuthorization::denied;
+  const QDBusMessage reply = co_await call(bus, getManagedObjectsCall(), token, authorizationTimeoutMs);
   if (reply.type() == QDBusMessage::ErrorMessage)
-    return undecided(reply) ? BluetoothAuthorization::notDetermined : BluetoothAuthorization::denied;
+    co_return undecided(reply) ? BluetoothAuthorization::notDetermined : BluetoothAuthorization::denied;
   const ManagedObjects objects = decodeManagedObjects(reply);
   for (const auto& interfaces : objects) {
     const auto adapter = interfaces.constFind(adapterInterface);
     if (adapter != interfaces.cend() && adapter->value(QStringLiteral("Powered")).toBool())
-      return BluetoothAuthorization::allowedAlways;
+      co_return BluetoothAuthorization::allowedAlways;
   }
-  return BluetoothAuthorization::denied;
+  co_return BluetoothAuthorization::denied;
 }
 
 std::unique_ptr<BluetoothAuthorizationWatch> BlueZPlatform::watchAuthorization(

@@ -11,7 +11,7 @@
 // open request under way; any other NewConnection is refused and its descriptor closed. Bluetooth is
 // authorised while BlueZ answers and has a powered adapter; without BlueZ it is denied.
 //
-// A main-thread object, except authorization(), which asks the bus synchronously from any thread.
+// A main-thread object.
 
 #include <QDBusConnection>
 #include <memory>
@@ -36,7 +36,7 @@ class BlueZPlatform final : public BluetoothPlatform {
 
   Task<void> refresh(std::stop_token token) override;
   std::shared_ptr<BluetoothDevice> deviceWithAddress(const QString& address) override;
-  BluetoothAuthorization authorization() override;
+  Task<BluetoothAuthorization> authorization(std::stop_token token) override;
   std::unique_ptr<BluetoothAuthorizationWatch> watchAuthorization(std::function<void()> changed) override;
 
   class Impl;
