@@ -2,7 +2,8 @@
 
 // Synthetic input as the action performer posts it: mouse buttons and keys, each press and release
 // a call of its own, keys named by their evdev key codes (<linux/input-event-codes.h>). The Linux
-// poster is linuxinput::X11EventPoster (XTEST); tests use test::FakeEventPoster. Main thread only.
+// posters are linuxinput::X11EventPoster (XTEST) and, without an X server,
+// linuxinput::UinputEventPoster; tests use test::FakeEventPoster. Main thread only.
 // Beside it: the keyboard layout (linuxinput::XkbKeyboardLayout) and the desktop's applications
 // (linuxinput::X11ApplicationDesktop), with their fakes beside test::FakeEventPoster.
 
