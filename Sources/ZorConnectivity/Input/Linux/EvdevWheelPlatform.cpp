@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <libudev.h>
 #include <linux/input.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -46,26 +47,40 @@ struct Candidate {
   std::set<std::uint16_t> events, relative, absolute, keys;
 };
 
+Candidate describe(const std::string& eventName) {
+  // The input device is the event node's parent ("device" links to it where sysfs has the link).
+  const std::string parent = std::string(classInput) + "/" + eventName + "/..";
+  Candidate c;
+  c.node = "/dev/input/" + eventName;
+  c.name = readAttribute(parent + "/name");
+  c.events = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/ev"));
+  c.relative = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/rel"));
+  c.absolute = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/abs"));
+  c.keys = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/key"));
+  return c;
+}
+
 std::vector<Candidate> inputDevices() {
   std::vector<Candidate> result;
   DIR* dir = ::opendir(classInput);
   if (!dir) return result;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string name = entry->d_name;
-    if (name.rfind("event", 0) != 0) continue;
-    // The input device is the event node's parent ("device" links to it where sysfs has the link).
-    const std::string parent = std::string(classInput) + "/" + name + "/..";
-    Candidate c;
-    c.node = "/dev/input/" + name;
-    c.name = readAttribute(parent + "/name");
-    c.events = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/ev"));
-    c.relative = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/rel"));
-    c.absolute = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/abs"));
-    c.keys = EvdevWheelPlatform::capabilityBits(readAttribute(parent + "/capabilities/key"));
-    result.push_back(std::move(c));
+    if (name.rfind("event", 0) == 0) result.push_back(describe(name));
   }
   ::closedir(dir);
   return result;
+}
+
+int openNode(const Candidate& c) {
+  return ::open(c.node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// Only mice we hold alone are mirrored; another program's grab (EBUSY) leaves that mouse to it.
+bool grab(int fd) {
+  if (::ioctl(fd, EVIOCGRAB, 1) == 0) return true;
+  ::close(fd);
+  return false;
 }
 
 bool isWheelMouse(const Candidate& c) {
@@ -82,31 +97,35 @@ class EvdevWheelTap final : public WheelTap {
  public:
   struct Mouse {
     int fd = -1;
+    std::string node;
     std::unique_ptr<QSocketNotifier> notifier;
     std::vector<InputEvent> frame;
     bool dropping = false;
   };
 
-  EvdevWheelTap(std::unique_ptr<UinputSink> sink, std::vector<int> mice, std::vector<int> keyboards,
+  struct Opened {
+    int fd;
+    std::string node;
+  };
+
+  EvdevWheelTap(std::unique_ptr<UinputSink> sink, std::vector<Opened> mice, std::vector<int> keyboards,
                 WheelPlatform::Handler handler)
       : worker_(QStringLiteral("app.zorvane.scroll")),
         sink_(std::move(sink)),
         keyboards_(std::move(keyboards)),
         handler_(std::move(handler)) {
-    for (const int fd : mice) {
+    for (const auto& opened : mice) {
       auto mouse = std::make_unique<Mouse>();
-      mouse->fd = fd;
+      mouse->fd = opened.fd;
+      mouse->node = opened.node;
       mice_.push_back(std::move(mouse));
     }
     // The notifiers live on the reader thread, which reads from here on.
     QMetaObject::invokeMethod(
         worker_.context(),
         [this] {
-          for (auto& mouse : mice_) {
-            mouse->notifier = std::make_unique<QSocketNotifier>(mouse->fd, QSocketNotifier::Read);
-            Mouse* m = mouse.get();
-            QObject::connect(m->notifier.get(), &QSocketNotifier::activated, [this, m] { read(*m); });
-          }
+          for (auto& mouse : mice_) watch(*mouse);
+          watchArrivals();
         },
         Qt::BlockingQueuedConnection);
   }
@@ -116,6 +135,9 @@ class EvdevWheelTap final : public WheelTap {
         worker_.context(),
         [this] {
           for (auto& mouse : mice_) mouse->notifier.reset();
+          arrivals_.reset();
+          if (monitor_) udev_monitor_unref(monitor_);
+          if (udev_) udev_unref(udev_);
         },
         Qt::BlockingQueuedConnection);
     worker_.stop();
@@ -153,6 +175,52 @@ class EvdevWheelTap final : public WheelTap {
       frame.push_back({EV_REL, lines, std::int32_t(notches)});
       remainder -= notches * 120;
     }
+  }
+
+  void watch(Mouse& mouse) {
+    mouse.notifier = std::make_unique<QSocketNotifier>(mouse.fd, QSocketNotifier::Read);
+    QObject::connect(mouse.notifier.get(), &QSocketNotifier::activated, [this, m = &mouse] { read(*m); });
+  }
+
+  // Mice plugged in while the tap runs are taken too.
+  void watchArrivals() {
+    udev_ = udev_new();
+    if (!udev_) return;
+    monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
+    if (!monitor_ || udev_monitor_filter_add_match_subsystem_devtype(monitor_, "input", nullptr) != 0 ||
+        udev_monitor_enable_receiving(monitor_) != 0)
+      return;
+    arrivals_ = std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
+    QObject::connect(arrivals_.get(), &QSocketNotifier::activated, [this] { arrived(); });
+  }
+
+  void arrived() {
+    while (udev_device* device = udev_monitor_receive_device(monitor_)) {
+      const char* action = udev_device_get_action(device);
+      const char* sysname = udev_device_get_sysname(device);
+      const std::string name = sysname ? sysname : "";
+      if (action && std::string_view(action) == "add" && name.rfind("event", 0) == 0) {
+        const Candidate candidate = describe(name);
+        if (isWheelMouse(candidate) && !holds(candidate.node)) {
+          const int fd = openNode(candidate);
+          if (fd >= 0 && grab(fd)) {
+            auto mouse = std::make_unique<Mouse>();
+            mouse->fd = fd;
+            mouse->node = candidate.node;
+            watch(*mouse);
+            mice_.push_back(std::move(mouse));
+          }
+        }
+      }
+      udev_device_unref(device);
+    }
+  }
+
+  // udev may announce a node twice; a second open would read every event twice.
+  bool holds(const std::string& node) const {
+    for (const auto& mouse : mice_)
+      if (mouse->fd >= 0 && mouse->node == node) return true;
+    return false;
   }
 
   void read(Mouse& mouse) {
@@ -227,6 +295,9 @@ class EvdevWheelTap final : public WheelTap {
 
   WorkerThread worker_;
   std::unique_ptr<UinputSink> sink_;
+  udev* udev_ = nullptr;
+  udev_monitor* monitor_ = nullptr;
+  std::unique_ptr<QSocketNotifier> arrivals_;
   std::vector<std::unique_ptr<Mouse>> mice_;
   std::vector<int> keyboards_;
   WheelPlatform::Handler handler_;
@@ -283,13 +354,13 @@ std::unique_ptr<WheelTap> EvdevWheelPlatform::start(Handler handler) {
     for (const int fd : fds) ::close(fd);
   };
 
-  std::vector<int> opened;
+  std::vector<EvdevWheelTap::Opened> opened;
   DeviceCapabilities capabilities;
   capabilities.relative = {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES};
   for (const auto& mouse : mice) {
-    const int fd = ::open(mouse.node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = openNode(mouse);
     if (fd < 0) continue;
-    opened.push_back(fd);
+    opened.push_back({fd, mouse.node});
     capabilities.keys.insert(mouse.keys.begin(), mouse.keys.end());
     capabilities.relative.insert(mouse.relative.begin(), mouse.relative.end());
   }
@@ -297,23 +368,18 @@ std::unique_ptr<WheelTap> EvdevWheelPlatform::start(Handler handler) {
     closeAll(keyboards);
     return nullptr;
   }
-  if (capabilities.keys.empty()) capabilities.keys = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA};
+  // The buttons of any mouse that comes later.
+  for (std::uint16_t button = BTN_LEFT; button <= BTN_TASK; ++button) capabilities.keys.insert(button);
 
   auto sink = sinks_(capabilities);
   if (!sink) {
-    closeAll(opened);
+    for (const auto& mouse : opened) ::close(mouse.fd);
     closeAll(keyboards);
     return nullptr;
   }
-  // Only mice we hold alone are mirrored; another program's grab (EBUSY) leaves that mouse to it.
-  std::vector<int> grabbed;
-  for (const int fd : opened) {
-    if (::ioctl(fd, EVIOCGRAB, 1) == 0) {
-      grabbed.push_back(fd);
-    } else {
-      ::close(fd);
-    }
-  }
+  std::vector<EvdevWheelTap::Opened> grabbed;
+  for (const auto& mouse : opened)
+    if (grab(mouse.fd)) grabbed.push_back(mouse);
   return std::make_unique<EvdevWheelTap>(std::move(sink), std::move(grabbed), std::move(keyboards),
                                          std::move(handler));
 }

@@ -10,8 +10,8 @@
 // wheel events beside them. Our device, and any of its name, is never grabbed.
 //
 // start() refuses (the status "needs Accessibility") when wheel mice exist but none of their event
-// nodes can be opened, or when /dev/uinput cannot be. Mice plugged in later are taken at the next
-// start.
+// nodes can be opened, or when /dev/uinput cannot be. Mice plugged in while the tap runs are taken
+// as udev announces them.
 
 #include <QString>
 #include <functional>

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -144,8 +145,10 @@ TEST_F(EvdevWheels, AWheelMouseIsMirroredThroughOurDeviceWithItsWheelAsDecided) 
     EXPECT_THAT(recorder->wheels, ElementsAre(WheelEvent{.verticalLines = 1, .verticalFixed = 1.0},
                                               WheelEvent{.verticalLines = -1, .verticalFixed = -1.0}));
     ASSERT_TRUE(recorder->capabilities);
+    // The mouse's buttons, and all of a mouse that may come later.
     EXPECT_EQ(recorder->capabilities->keys,
-              (std::set<std::uint16_t>{BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA}));
+              (std::set<std::uint16_t>{BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA, BTN_FORWARD,
+                                       BTN_BACK, BTN_TASK}));
     EXPECT_EQ(
         recorder->capabilities->relative,
         (std::set<std::uint16_t>{REL_X, REL_Y, REL_HWHEEL, REL_WHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES}));
@@ -170,6 +173,21 @@ TEST_F(EvdevWheels, AWheelMouseIsMirroredThroughOurDeviceWithItsWheelAsDecided) 
             QByteArray(reinterpret_cast<const char*>(notchPost.data()), qsizetype(notchPost.size())));
   EXPECT_EQ(written[3], encodeEvents({{EV_REL, REL_WHEEL_HI_RES, 60}, {EV_REL, REL_HWHEEL_HI_RES, -6}, syn}));
   EXPECT_EQ(written[4], encodeEvents({{EV_REL, REL_WHEEL_HI_RES, 60}, {EV_REL, REL_WHEEL, 1}, syn}));
+}
+
+TEST_F(EvdevWheels, AMousePluggedInWhileTheTapRunsIsTakenToo) {
+  std::atomic<int> wheels = 0;
+  auto tap = platform->start([&](const WheelEvent&, WheelTap&) {
+    ++wheels;
+    return WheelDecision::swallow;
+  });
+  ASSERT_TRUE(tap);
+  add(inputDevice(12, "Late Wheel Mouse", "7", "103", "0"));
+  replay("/dev/input/event12", {{EV_REL, REL_WHEEL, 1}, syn, {EV_REL, REL_Y, -3}, syn});
+  umockdev_testbed_uevent(testbed, "/sys/devices/virtual/input/input12/event12", "add");
+  EXPECT_TRUE(test::runUntil([&] { return !recorder->written().empty(); }, 3000));
+  EXPECT_EQ(wheels, 1);
+  EXPECT_THAT(recorder->written(), ElementsAre(encodeEvents({{EV_REL, REL_Y, -3}, syn})));
 }
 
 TEST_F(EvdevWheels, WithoutOurDeviceNothingIsTakenOver) {
