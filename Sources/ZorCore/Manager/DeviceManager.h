@@ -166,6 +166,8 @@ class DeviceManager final : public QObject {
   // "Heading: message", the heading being the description with its first character upper-cased;
   // the message alone when it already contains the description.
   static QString failureText(const QString& description, const QString& message);
+  // The error's own message when it has one, else its textual form.
+  static QString messageOf(const std::exception_ptr& error);
 
   // --- battery -------------------------------------------------------------------------------------
 
@@ -259,8 +261,6 @@ class DeviceManager final : public QObject {
   void fail(ManagedDevice& device, std::exception_ptr error, const QString& operation);
   // idle with a driver bound, noDriver without.
   DriverStatus closedStatus(const ManagedDevice& device) const;
-  // The error's own message when it has one, else its textual form.
-  static QString messageOf(const std::exception_ptr& error);
 
   // Capability operations (DeviceManagerOperations.cpp).
   using ErasedOperation = std::function<Task<void>(CapabilityHandles, std::stop_token)>;
