@@ -23,12 +23,22 @@ function(zor_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/Sources)
 endfunction()
 
-# zor_module(NAME [GUI] [DEPS target...]); a GUI module's tests run inside a QApplication.
+# zor_module(NAME [GUI] [FOLDER dir] [EXCLUDE file...] [DEPS target...]); a GUI module's tests run
+# inside a QApplication. Its sources are those under Sources/<FOLDER>/ (default: NAME) but the files
+# named in EXCLUDE (paths inside that folder); its tests are in Tests/<FOLDER>Tests/ (the executable
+# <NAME>Tests) and its test helpers in Tests/Support/<FOLDER>/.
 function(zor_module name)
-  cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "FOLDER" "DEPS;EXCLUDE" ${ARGN})
+  if(NOT ARG_FOLDER)
+    set(ARG_FOLDER ${name})
+  endif()
+  set_property(GLOBAL PROPERTY ZOR_${name}_FOLDER ${ARG_FOLDER})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/Sources/${name}/*.cpp
-    ${PROJECT_SOURCE_DIR}/Sources/${name}/*.h)
+    ${PROJECT_SOURCE_DIR}/Sources/${ARG_FOLDER}/*.cpp
+    ${PROJECT_SOURCE_DIR}/Sources/${ARG_FOLDER}/*.h)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/Sources/${ARG_FOLDER}/${excluded})
+  endforeach()
   add_library(${name} STATIC ${sources} ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   zor_target_defaults(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -49,9 +59,10 @@ function(zor_module name)
 endfunction()
 
 # zor_test_module(MODULE [GUI] [DEPS target...] [LAUNCHER program]) -> <MODULE>Tests, when
-# Tests/<MODULE>Tests has sources. With LAUNCHER, ctest lists and runs every test through that program.
+# Tests/<FOLDER>Tests has sources. With LAUNCHER, ctest lists and runs every test through that program.
 function(zor_test_module module)
-  set(dir ${PROJECT_SOURCE_DIR}/Tests/${module}Tests)
+  get_property(folder GLOBAL PROPERTY ZOR_${module}_FOLDER)
+  set(dir ${PROJECT_SOURCE_DIR}/Tests/${folder}Tests)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   if(NOT sources)
     return()
@@ -73,11 +84,12 @@ function(zor_test_module module)
   endif()
   target_compile_definitions(${module}Tests PRIVATE ZOR_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/Tests/Fixtures")
   # Suites named SoundSession* talk to the private sound session of the test run (see
-  # Tests/Services/README.md), suites named Xvfb* to its private X server; each such test runs alone
-  # with its service (key grabs of two tests would meet). Every other test runs on its own.
+  # Tests/Services/README.md), suites named Xvfb* to its private X server, suites named
+  # DesktopSession* to its private desktop session; each such test runs alone with its service (key
+  # grabs of two tests would meet). Every other test runs on its own.
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-SoundSession*:Xvfb*"
+    TEST_FILTER "-SoundSession*:Xvfb*:DesktopSession*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
@@ -91,6 +103,12 @@ function(zor_test_module module)
     TEST_LIST ${module}XvfbTests
     PROPERTIES FIXTURES_REQUIRED Xvfb RESOURCE_LOCK Xvfb
                ENVIRONMENT "ZOR_XVFB=${ZOR_XVFB_DIR}")
+  gtest_discover_tests(${module}Tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "DesktopSession*"
+    TEST_LIST ${module}DesktopSessionTests
+    PROPERTIES FIXTURES_REQUIRED DesktopSession RESOURCE_LOCK DesktopSession
+               ENVIRONMENT "ZOR_DESKTOP_SESSION=${ZOR_DESKTOP_SESSION_DIR}")
 endfunction()
 
 # zor_fuzz_target(NAME SOURCE DEPS...)

@@ -17,6 +17,8 @@ struct Locations {
   QString state;
   // The user defaults, one property list per suite: $XDG_CONFIG_HOME/Zorvane, or ~/.config/Zorvane.
   QString config;
+  // The desktop's autostart entries (the login item): $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
+  QString autostart;
 
   static Locations fromEnvironment(
       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),

@@ -23,6 +23,8 @@ TEST(Locations, EachFolderFollowsItsVariableUnlessItIsNoAbsolutePath) {
       {"XDG_CONFIG_HOME", "/tmp/config", &Locations::config, "/tmp/config/Zorvane"},
       {"XDG_CONFIG_HOME", nullptr, &Locations::config, home + "/.config/Zorvane"},
       {"XDG_CONFIG_HOME", "config", &Locations::config, home + "/.config/Zorvane"},
+      {"XDG_CONFIG_HOME", "/tmp/config", &Locations::autostart, "/tmp/config/autostart"},
+      {"XDG_CONFIG_HOME", nullptr, &Locations::autostart, home + "/.config/autostart"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.variable) + "=" + (c.value ? c.value : "(unset)"));

@@ -1,0 +1,116 @@
+#pragma once
+
+// The application services on a Linux desktop:
+// - the login item is an autostart entry (AutostartEntry) in the user's autostart folder;
+// - notifications go to the desktop's notification server: "permission" is whether one answers;
+// - the settings panes are the desktop's own settings pages where it has one (SettingsPages), else
+//   nothing happens and a line is logged;
+// - the running applications come from /proc (RunningApplications);
+// - "reveal in Finder" asks the file manager (org.freedesktop.FileManager1.ShowItems);
+// - the Dock icon is the windows' taskbar entry;
+// - relaunching starts `/bin/sh -c 'sleep 1; exec "$0"' <executable>`, the path as the shell's $0,
+//   never inside the command text.
+// Only an installed copy (AppInstallation) touches the login item or asks for notifications.
+//
+// Global shortcuts, wheel scrolling, the microphone and the taskbar entry belong to other parts of
+// the system; the composition root hands them in through the functions below, and while one is
+// missing its operation reports that nothing happened. Main thread only.
+
+#include <QDBusConnection>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "ZorFeatures/Shell/AppServices.h"
+#include "Zorvane/AppInstallation.h"
+#include "Zorvane/AutostartEntry.h"
+#include "Zorvane/HUDPresenter.h"
+#include "Zorvane/NotificationCenter.h"
+#include "Zorvane/ProcessLauncher.h"
+#include "Zorvane/SettingsPages.h"
+
+namespace zor {
+
+// What a toggle of the default microphone's mute did; the device name is the input's own name.
+struct MicrophoneToggleResult {
+  enum class Outcome { muted, unmuted, notSupported, noInput };
+  Outcome outcome = Outcome::noInput;
+  QString deviceName;
+  bool operator==(const MicrophoneToggleResult&) const = default;
+};
+
+class SystemAppServices final : public AppServices {
+ public:
+  // Where the services find the desktop.
+  struct Desktop {
+    AppInstallation installation{};
+    // Locations::autostart.
+    QString autostartFolder{};
+    // currentDesktops(): which desktop's settings pages to open.
+    QStringList desktops{};
+    QString procRoot = QStringLiteral("/proc");
+    // The session bus, where the file manager answers.
+    QDBusConnection bus{QString()};
+    std::shared_ptr<NotificationCenter> notifications{};
+    std::shared_ptr<ProcessLauncher> launcher{};
+    // The application's ordinary termination (QCoreApplication::quit when none is given).
+    std::function<void()> quit{};
+  };
+
+  // The text of relaunch's shell: it waits a second and replaces itself with the program given as
+  // its $0.
+  static constexpr const char* relaunchCommand = "sleep 1; exec \"$0\"";
+
+  SystemAppServices(Desktop desktop, std::unique_ptr<HUDPresenter> hud);
+
+  // Opens the main window when none exists; installed by the window that can open it.
+  std::function<void()> openMainWindow;
+  // GlobalHotKeys: registers the shortcuts and answers the refused actions.
+  std::function<std::set<ZorAction>(const std::map<ZorAction, KeyShortcut>&)> hotKeys;
+  // MouseScrollController: applies the settings.
+  std::function<MouseScrollStatus(const MouseScrollSettings&)> scroll;
+  // MicrophoneMute: toggles the default input.
+  std::function<MicrophoneToggleResult()> microphone;
+  // Puts the application's windows into the taskbar (true) or takes them out.
+  std::function<void(bool)> taskbarPresence;
+
+  HUDPresenter& hud() const { return *hud_; }
+  const Desktop& desktop() const { return desktop_; }
+
+  // The notice of a microphone toggle.
+  static HUDContent microphoneNotice(const MicrophoneToggleResult& result);
+
+  bool launchAtLoginEnabled() const override;
+  QString launchAtLoginStatus() const override;
+  void setLaunchAtLogin(bool on) override;
+  Task<bool> requestNotificationAuthorization(std::stop_token token = {}) override;
+  void openSystemSettings(ConnectionRequirement requirement) override;
+  bool isLogitechSoftwareRunning() const override;
+  void activateMainWindow() override;
+  void relaunch() override;
+  QString appLocation() const override;
+  bool isAdHocSigned() const override { return false; }
+  void revealAppInFinder() override;
+  void openSystemAudioRecordingSettings() override;
+  void openAccessibilitySettings() override;
+  void openDesktopAndDockSettings() override;
+  void showHUD(const HUDContent& content) override;
+  std::set<ZorAction> registerHotKeys(const std::map<ZorAction, KeyShortcut>& shortcuts) override;
+  HUDContent toggleMicrophoneMute() override;
+  void setShowsInDock(bool shows) override;
+  MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
+  QStringList otherScrollAppsRunning() const override;
+
+ private:
+  AutostartEntry autostart() const;
+  void open(SettingsPane pane);
+
+  Desktop desktop_;
+  std::unique_ptr<HUDPresenter> hud_;
+  bool showsInTaskbar_ = true;
+};
+
+}  // namespace zor
