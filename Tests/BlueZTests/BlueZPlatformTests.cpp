@@ -128,6 +128,19 @@ TEST_F(BlueZPlatformTest, KnowsDevicesAndAuthorisesBluetooth) {
   EXPECT_EQ(test::await(platform->authorization({})), BluetoothAuthorization::allowedAlways);
 }
 
+// A device whose services BlueZ has not resolved is connected first; its changes arrive as signals.
+TEST_F(BlueZPlatformTest, QueryConnectsADeviceWhoseServicesAreUnknown) {
+  test::await(platform->refresh({}));
+  auto mouse = platform->deviceWithAddress(QStringLiteral("F0:00:00:00:00:01"));
+  ASSERT_TRUE(mouse);
+  EXPECT_FALSE(mouse->serviceRecord(MDR::serviceUUIDv2));
+  auto connection =
+      RFCOMMConnection::create(*platform, QStringLiteral("F0:00:00:00:00:01"), MDR::serviceUUIDv2);
+  EXPECT_EQ(test::expectError<TransportError>([&] { test::await(connection->open({})); }),
+            TransportError::serviceNotFound(MDR::serviceUUIDv2));
+  EXPECT_TRUE(test::runUntil([&] { return mouse->isConnected(); }));
+}
+
 // Sockets are taken only from BlueZ itself, and only for the device being opened.
 TEST_F(BlueZPlatformTest, NewConnectionOnlyFromBlueZForTheDeviceBeingOpened) {
   test::await(platform->refresh({}));

@@ -118,10 +118,16 @@ SystemBluetoothInventory::~SystemBluetoothInventory() {
 
 std::shared_ptr<AsyncChannel<DiscoverySource::DeviceList>> SystemBluetoothInventory::start() {
   auto channel = AsyncChannel<DeviceList>::create(Buffering::newest(1));
+  TaskHandle previousTask;
+  std::shared_ptr<AsyncChannel<DeviceList>> previous;
   {
     std::lock_guard lock(state_->mutex);
-    state_->continuation = channel;
+    previousTask = std::exchange(state_->task, {});
+    previous = std::exchange(state_->continuation, channel);
   }
+  // A start without stop ends the earlier run, so that two loops never poll side by side.
+  previousTask.cancel();
+  if (previous) previous->finish();
   auto task =
       spawn([weak = std::weak_ptr<State>(state_), interval = state_->interval,
              clock = &state_->clock](std::stop_token t) { return pollLoop(weak, interval, *clock, t); });

@@ -49,7 +49,7 @@ class SystemBluetoothInventory final : public DiscoverySource {
   SystemBluetoothInventory& operator=(const SystemBluetoothInventory&) = delete;
 
   DiscoverySourceKind kind() const override { return DiscoverySourceKind::systemBluetooth; }
-  // Once per run (again only after stop()).
+  // Starts a run; a start during a run ends that run's polling and stream first.
   std::shared_ptr<AsyncChannel<DeviceList>> start() override;
   // One poll; returns when its list has been delivered or its failure logged.
   Task<void> rescan(std::stop_token token) override;

@@ -271,5 +271,18 @@ TEST_F(SystemBluetoothInventoryPolling, StopEndsTheStreamAtOnceAndARunningPollYi
   EXPECT_EQ(runner.shared->runs, 1);
 }
 
+TEST_F(SystemBluetoothInventoryPolling, ASecondStartEndsTheFirstRun) {
+  auto first = inventory.start();
+  TestClock::settle();
+  auto second = inventory.start();
+  TestClock::settle();
+  EXPECT_EQ(test::await(first->next({})), std::nullopt);
+  EXPECT_EQ(runner.shared->runs, 2);
+  runner.answer("{}");
+  runner.answer("{}");
+  clock.advance(20s);
+  EXPECT_EQ(runner.shared->runs, 3);  // one loop polls on
+}
+
 }  // namespace
 }  // namespace zor
