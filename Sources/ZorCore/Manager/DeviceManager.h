@@ -36,6 +36,7 @@
 #include "ZorCore/Drivers/DriverRegistry.h"
 #include "ZorCore/Events/EventBus.h"
 #include "ZorCore/Manager/ManagedDevice.h"
+#include "ZorCore/Manager/ProfileStore.h"
 #include "ZorCore/Model/ActionPerforming.h"
 #include "ZorCore/Model/ButtonActivity.h"
 #include "ZorCore/Persistence/DeviceRepository.h"
@@ -123,6 +124,9 @@ class DeviceManager final : public QObject {
   void setActionPerformer(std::shared_ptr<ActionPerforming> performer) {
     actionPerformer_ = std::move(performer);
   }
+  // Applies the automatic profile after every successful connection while it exists; held weakly.
+  ProfileStore* profileStore() const { return profileStore_.data(); }
+  void setProfileStore(ProfileStore* store) { profileStore_ = store; }
   // Called for a button assigned to one of the application's own actions.
   const ZorActionHandler& zorActionHandler() const { return zorActionHandler_; }
   void setZorActionHandler(ZorActionHandler handler) { zorActionHandler_ = std::move(handler); }
@@ -342,6 +346,7 @@ class DeviceManager final : public QObject {
   bool allowsDriverSessions_ = true;
   std::shared_ptr<ActionPerforming> actionPerformer_;
   ZorActionHandler zorActionHandler_;
+  QPointer<ProfileStore> profileStore_;
 
   // Set while stop() runs: nothing starts a connection meanwhile.
   bool stopping_ = false;

@@ -175,7 +175,11 @@ Task<void> DeviceManager::adopt(Self self, Device device, std::shared_ptr<Driver
     co_return;
   }
   self->persistIfNeeded(*device, true);
-  // The stored button functions and then the automatic profile are applied here.
+  // The stored button functions are applied here.
+  if (const QPointer<ProfileStore> store = self->profileStore_) {
+    co_await store->applyAutomaticProfiles(device, *self, stop);
+    if (!self) co_return;
+  }
   self->resort();
 }
 

@@ -1,8 +1,10 @@
 #include "ZorCore/Manager/ProfileStore.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <numeric>
 
+#include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Support/Log.h"
 
@@ -164,6 +166,129 @@ Task<ProfileStore::ImportCounts> ProfileStore::runImport(Self self,
              [](const DeviceProfile& a, const DeviceProfile& b) { return a.createdAt < b.createdAt; });
   emit self->changed();
   co_return counts;
+}
+
+// --- devices -------------------------------------------------------------------------------------------
+
+Task<DeviceSettingsSnapshot> ProfileStore::capture(std::shared_ptr<ManagedDevice> device,
+                                                   DeviceManager& manager, std::stop_token token) {
+  if (!device || !device->status().isReady()) throw DriverError::notConnected();
+  co_return co_await readCapabilities(std::move(device), manager, std::move(token));
+}
+
+Task<DeviceSettingsSnapshot> ProfileStore::readCapabilities(std::shared_ptr<ManagedDevice> device,
+                                                            DeviceManager& manager, std::stop_token token) {
+  auto snapshot = co_await manager.read(
+      QCoreApplication::translate("Zorvane", "Read settings for profile"), device,
+      [](CapabilityHandles handles, std::stop_token t) { return readAll(std::move(handles), std::move(t)); },
+      token);
+  snapshot.deviceName = device->displayName();
+  co_return snapshot;
+}
+
+Task<DeviceSettingsSnapshot> ProfileStore::readAll(CapabilityHandles handles, std::stop_token token) {
+  DeviceSettingsSnapshot snapshot;
+  if (handles.dpi) snapshot.dpi = (co_await handles.dpi->readDPI(token)).current;
+  if (handles.noiseControl) snapshot.noiseControl = co_await handles.noiseControl->readNoiseControl(token);
+  if (handles.equalizer) {
+    const auto state = co_await handles.equalizer->readEqualizer(token);
+    if (state.preset) snapshot.equalizerPresetID = state.preset->id;
+    std::vector<std::int64_t> bands;
+    for (const auto& band : state.bands) bands.push_back(band.value);
+    snapshot.equalizerBands = std::move(bands);
+    snapshot.clearBass = state.clearBass;
+  }
+  if (handles.speakToChat) snapshot.speakToChat = co_await handles.speakToChat->readSpeakToChat(token);
+  co_return snapshot;
+}
+
+Task<void> ProfileStore::write(DeviceSettingsSnapshot snapshot, CapabilityHandles handles,
+                               std::stop_token token) {
+  if (snapshot.dpi && handles.dpi) co_await handles.dpi->setDPI(*snapshot.dpi, token);
+  if (snapshot.noiseControl && handles.noiseControl) {
+    co_await handles.noiseControl->setNoiseControl(*snapshot.noiseControl, token);
+  }
+  if (handles.equalizer) {
+    if (snapshot.equalizerBands && !snapshot.equalizerBands->empty()) {
+      co_await handles.equalizer->setCustomBands(*snapshot.equalizerBands, snapshot.clearBass, token);
+    } else if (snapshot.equalizerPresetID) {
+      const auto presets = handles.equalizer->presets();
+      const auto it = std::find_if(presets.begin(), presets.end(), [&](const EqualizerPreset& p) {
+        return p.id == *snapshot.equalizerPresetID;
+      });
+      if (it != presets.end()) co_await handles.equalizer->selectPreset(*it, token);
+    }
+  }
+  if (snapshot.speakToChat && handles.speakToChat) {
+    co_await handles.speakToChat->setSpeakToChat(*snapshot.speakToChat, token);
+  }
+}
+
+Task<ProfileStore::ApplyReport> ProfileStore::apply(DeviceProfile profile, DeviceManager& manager,
+                                                    std::optional<DeviceID> onlyDevice,
+                                                    std::stop_token token) {
+  return runApply(Self(this), QPointer<DeviceManager>(&manager), std::move(profile), std::move(onlyDevice),
+                  std::move(token));
+}
+
+Task<ProfileStore::ApplyReport> ProfileStore::runApply(Self self, QPointer<DeviceManager> manager,
+                                                       DeviceProfile profile,
+                                                       std::optional<DeviceID> onlyDevice,
+                                                       std::stop_token token) {
+  std::vector<std::pair<DeviceID, DeviceSettingsSnapshot>> entries(profile.settings.begin(),
+                                                                   profile.settings.end());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.first.rawValue() < b.first.rawValue(); });
+  const QString description = QCoreApplication::translate("Zorvane", "Apply profile “%1”").arg(profile.name);
+
+  ApplyReport report;
+  report.profileName = profile.name;
+  for (const auto& [id, snapshot] : entries) {
+    if (!manager) break;
+    if (onlyDevice && *onlyDevice != id) continue;
+    const auto device = manager->device(id);
+    if (!device) {
+      report.skipped << QCoreApplication::translate("Zorvane", "%1: unknown device").arg(id.rawValue());
+      continue;
+    }
+    if (!device->status().isReady()) {
+      report.skipped
+          << QCoreApplication::translate("Zorvane", "%1: not connected").arg(device->displayName());
+      continue;
+    }
+    std::exception_ptr error;
+    try {
+      co_await manager->perform(
+          description, device, true,
+          [snapshot](CapabilityHandles handles, std::stop_token t) {
+            return write(snapshot, std::move(handles), std::move(t));
+          },
+          token);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    if (error) {
+      report.failures << QCoreApplication::translate("Zorvane", "%1: %2")
+                             .arg(device->displayName(), DeviceManager::messageOf(error));
+    } else {
+      report.applied << device->displayName();
+    }
+  }
+  report.date = self ? self->clock_.now() : SystemClock::shared().now();
+  if (self) self->setLastApplyReport(report);
+  co_return report;
+}
+
+Task<void> ProfileStore::applyAutomaticProfiles(std::shared_ptr<ManagedDevice> device, DeviceManager& manager,
+                                                std::stop_token token) {
+  std::vector<DeviceProfile> candidates;
+  for (const auto& profile : profiles_) {
+    if (profile.applyOnConnect && profile.settings.contains(device->id())) candidates.push_back(profile);
+  }
+  if (candidates.empty()) co_return;
+  sortStably(candidates,
+             [](const DeviceProfile& a, const DeviceProfile& b) { return a.updatedAt > b.updatedAt; });
+  co_await apply(std::move(candidates.front()), manager, device->id(), std::move(token));
 }
 
 }  // namespace zor

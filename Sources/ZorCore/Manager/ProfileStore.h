@@ -23,6 +23,8 @@
 #include <stop_token>
 #include <vector>
 
+#include "ZorCore/Capabilities/CapabilityHandles.h"
+#include "ZorCore/Model/DeviceID.h"
 #include "ZorCore/Persistence/DeviceProfile.h"
 #include "ZorCore/Persistence/ProfileRepository.h"
 #include "ZorCore/Support/Clock.h"
@@ -31,6 +33,7 @@
 namespace zor {
 
 class DeviceManager;
+class ManagedDevice;
 
 class ProfileStore final : public QObject {
   Q_OBJECT
@@ -39,9 +42,9 @@ class ProfileStore final : public QObject {
   // What one apply wrote, skipped and failed, one line per device.
   struct ApplyReport {
     QString profileName;
-    QStringList applied;
-    QStringList skipped;
-    QStringList failures;
+    QStringList applied = {};
+    QStringList skipped = {};
+    QStringList failures = {};
     QDateTime date;
 
     bool operator==(const ApplyReport&) const = default;
@@ -85,6 +88,23 @@ class ProfileStore final : public QObject {
   // one is logged and left out. The list is then sorted by createdAt, oldest first, stably.
   Task<ImportCounts> importProfiles(std::vector<DeviceProfile> profiles, std::stop_token token = {});
 
+  // --- devices ---------------------------------------------------------------------------------------
+
+  // The current settings of a ready device, with its stored button functions and its display name.
+  // Throws DriverError::notConnected, reading nothing, when the device is not ready, and the read's
+  // error when a read fails, so that the caller keeps the snapshot it had instead of an empty one.
+  Task<DeviceSettingsSnapshot> capture(std::shared_ptr<ManagedDevice> device, DeviceManager& manager,
+                                       std::stop_token token = {});
+  // Writes the profile's snapshots to its devices one after the other, in ascending DeviceID text, only
+  // to `onlyDevice` when given. Never throws: each device ends up applied, skipped or failed in the
+  // report, which also becomes lastApplyReport.
+  Task<ApplyReport> apply(DeviceProfile profile, DeviceManager& manager,
+                          std::optional<DeviceID> onlyDevice = std::nullopt, std::stop_token token = {});
+  // Applies this device's entry of the most recently saved profile that applies on connection and has
+  // one; nothing when there is none. Never throws.
+  Task<void> applyAutomaticProfiles(std::shared_ptr<ManagedDevice> device, DeviceManager& manager,
+                                    std::stop_token token = {});
+
  signals:
   void changed();
 
@@ -102,6 +122,15 @@ class ProfileStore final : public QObject {
                               std::stop_token token);
   static Task<ImportCounts> runImport(Self self, std::shared_ptr<ProfileRepository> repository,
                                       std::vector<DeviceProfile> profiles, std::stop_token token);
+
+  static Task<ApplyReport> runApply(Self self, QPointer<DeviceManager> manager, DeviceProfile profile,
+                                    std::optional<DeviceID> onlyDevice, std::stop_token token);
+  // The read half of capture: every offered setting in one operation, or its first error.
+  static Task<DeviceSettingsSnapshot> readCapabilities(std::shared_ptr<ManagedDevice> device,
+                                                       DeviceManager& manager, std::stop_token token);
+  static Task<DeviceSettingsSnapshot> readAll(CapabilityHandles handles, std::stop_token token);
+  // The write half of apply: sensitivity, noise control, equalizer, speak-to-chat, up to the first error.
+  static Task<void> write(DeviceSettingsSnapshot snapshot, CapabilityHandles handles, std::stop_token token);
 
   std::vector<DeviceProfile> profiles_;
   std::optional<ApplyReport> lastApplyReport_;
