@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -70,8 +71,8 @@ Task<void> showItem(QDBusConnection bus, QString location, std::stop_token token
 
 }  // namespace
 
-SystemAppServices::SystemAppServices(Desktop desktop, std::unique_ptr<HUDPresenter> hud)
-    : desktop_(std::move(desktop)), hud_(std::move(hud)) {
+SystemAppServices::SystemAppServices(Desktop desktop, Controls controls)
+    : desktop_(std::move(desktop)), controls_(std::move(controls)) {
   if (!desktop_.quit) desktop_.quit = [] { QCoreApplication::quit(); };
 }
 
@@ -79,18 +80,16 @@ AutostartEntry SystemAppServices::autostart() const {
   return AutostartEntry(desktop_.autostartFolder, desktop_.installation.executablePath);
 }
 
-HUDContent SystemAppServices::microphoneNotice(const MicrophoneToggleResult& result) {
-  using Outcome = MicrophoneToggleResult::Outcome;
-  switch (result.outcome) {
-    case Outcome::muted:
-      return {QStringLiteral("mic.slash.fill"), tr("Microphone muted"), result.deviceName};
-    case Outcome::unmuted:
-      return {QStringLiteral("mic.fill"), tr("Microphone on"), result.deviceName};
-    case Outcome::notSupported:
-      return {QStringLiteral("mic.badge.xmark"), tr("This microphone has no mute control"),
-              result.deviceName};
-    case Outcome::noInput:
-      break;
+HUDContent SystemAppServices::microphoneNotice(const MicrophoneMute::Result& result) {
+  if (const auto* muted = std::get_if<MicrophoneMute::Muted>(&result.value)) {
+    return {QStringLiteral("mic.slash.fill"), tr("Microphone muted"), muted->device};
+  }
+  if (const auto* unmuted = std::get_if<MicrophoneMute::Unmuted>(&result.value)) {
+    return {QStringLiteral("mic.fill"), tr("Microphone on"), unmuted->device};
+  }
+  if (const auto* unsupported = std::get_if<MicrophoneMute::NotSupported>(&result.value)) {
+    return {QStringLiteral("mic.badge.xmark"), tr("This microphone has no mute control"),
+            unsupported->device};
   }
   return {QStringLiteral("mic.slash"), tr("No microphone connected"), std::nullopt};
 }
@@ -169,11 +168,17 @@ void SystemAppServices::activateMainWindow() {
 }
 
 void SystemAppServices::relaunch() {
-  const QString program = QStringLiteral("/bin/sh");
-  const QStringList arguments{QStringLiteral("-c"), QLatin1String(relaunchCommand), appLocation()};
-  const std::optional<QString> error = desktop_.launcher
-                                           ? desktop_.launcher->startDetached(program, arguments)
-                                           : std::optional<QString>(QStringLiteral("no process launcher"));
+  const QString location = appLocation();
+  std::optional<QString> error;
+  // The shell would start and the new instance fail a second later, after this one has quit.
+  if (!QFileInfo(location).isExecutable()) {
+    error = QStringLiteral("%1 is not a program that can be started").arg(location);
+  } else if (!desktop_.launcher) {
+    error = QStringLiteral("no process launcher");
+  } else {
+    error = desktop_.launcher->startDetached(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QLatin1String(relaunchCommand), location});
+  }
   if (error) {
     qCCritical(Log::app()).noquote() << QStringLiteral("Relaunch failed: %1").arg(*error);
     return;
@@ -207,30 +212,31 @@ void SystemAppServices::showHUD(const HUDContent& content) {
   QString note = QStringLiteral("[Notice] ") + content.title;
   if (content.detail) note += QStringLiteral(" \u00B7 ") + *content.detail;
   ProtocolTrace::note(note);
-  hud_->show(content);
+  if (controls_.hud) controls_.hud->show(content);
 }
 
 std::set<ZorAction> SystemAppServices::registerHotKeys(const std::map<ZorAction, KeyShortcut>& shortcuts) {
-  if (hotKeys) return hotKeys(shortcuts);
+  if (controls_.hotKeys) return controls_.hotKeys->registerShortcuts(shortcuts);
   std::set<ZorAction> refused;
   for (const auto& [action, shortcut] : shortcuts) refused.insert(action);
   if (!refused.empty()) qCWarning(Log::app()) << "No global shortcuts on this desktop";
   return refused;
 }
 
-HUDContent SystemAppServices::toggleMicrophoneMute() {
-  return microphoneNotice(microphone ? microphone() : MicrophoneToggleResult{});
+Task<HUDContent> SystemAppServices::toggleMicrophoneMute(std::stop_token token) {
+  if (!controls_.audio) co_return microphoneNotice(MicrophoneMute::Result::noInput());
+  co_return microphoneNotice(co_await MicrophoneMute::toggle(controls_.audio, token));
 }
 
 void SystemAppServices::setShowsInDock(bool shows) {
   if (shows == showsInTaskbar_) return;
   showsInTaskbar_ = shows;
-  if (taskbarPresence) taskbarPresence(shows);
+  if (controls_.taskbar) controls_.taskbar->setShown(shows);
   if (QWidget* window = mainWindow(); window && window->isVisible()) bringForward(window);
 }
 
 MouseScrollStatus SystemAppServices::applyMouseScrolling(const MouseScrollSettings& settings) {
-  return scroll ? scroll(settings) : MouseScrollStatus::off;
+  return controls_.scroll ? controls_.scroll->apply(settings) : MouseScrollStatus::off;
 }
 
 QStringList SystemAppServices::otherScrollAppsRunning() const {

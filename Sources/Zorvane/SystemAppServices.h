@@ -12,9 +12,9 @@
 //   never inside the command text.
 // Only an installed copy (AppInstallation) touches the login item or asks for notifications.
 //
-// Global shortcuts, wheel scrolling, the microphone and the taskbar entry belong to other parts of
-// the system; the composition root hands them in through the functions below, and while one is
-// missing its operation reports that nothing happened. Main thread only.
+// The on-screen notice, the global shortcuts, wheel scrolling, the microphone and the taskbar entry
+// are objects of their own, handed in by the composition root; without one its operation reports
+// that nothing happened (tests leave out what they do not look at). Main thread only.
 
 #include <QDBusConnection>
 #include <QString>
@@ -24,6 +24,10 @@
 #include <memory>
 #include <set>
 
+#include "ZorConnectivity/Audio/AudioPlatform.h"
+#include "ZorConnectivity/Audio/MicrophoneMute.h"
+#include "ZorConnectivity/Input/GlobalHotKeys.h"
+#include "ZorConnectivity/Input/MouseScrollController.h"
 #include "ZorFeatures/Shell/AppServices.h"
 #include "Zorvane/AppInstallation.h"
 #include "Zorvane/AutostartEntry.h"
@@ -31,16 +35,9 @@
 #include "Zorvane/NotificationCenter.h"
 #include "Zorvane/ProcessLauncher.h"
 #include "Zorvane/SettingsPages.h"
+#include "Zorvane/TaskbarPresence.h"
 
 namespace zor {
-
-// What a toggle of the default microphone's mute did; the device name is the input's own name.
-struct MicrophoneToggleResult {
-  enum class Outcome { muted, unmuted, notSupported, noInput };
-  Outcome outcome = Outcome::noInput;
-  QString deviceName;
-  bool operator==(const MicrophoneToggleResult&) const = default;
-};
 
 class SystemAppServices final : public AppServices {
  public:
@@ -60,28 +57,33 @@ class SystemAppServices final : public AppServices {
     std::function<void()> quit{};
   };
 
+  // What the services drive besides the desktop.
+  struct Controls {
+    std::unique_ptr<HUDPresenter> hud{};
+    std::unique_ptr<GlobalHotKeys> hotKeys{};
+    std::unique_ptr<MouseScrollController> scroll{};
+    // The sound server, for the microphone.
+    std::shared_ptr<AudioPlatform> audio{};
+    std::unique_ptr<TaskbarPresence> taskbar{};
+  };
+
   // The text of relaunch's shell: it waits a second and replaces itself with the program given as
   // its $0.
   static constexpr const char* relaunchCommand = "sleep 1; exec \"$0\"";
 
-  SystemAppServices(Desktop desktop, std::unique_ptr<HUDPresenter> hud);
+  SystemAppServices(Desktop desktop, Controls controls);
 
   // Opens the main window when none exists; installed by the window that can open it.
   std::function<void()> openMainWindow;
-  // GlobalHotKeys: registers the shortcuts and answers the refused actions.
-  std::function<std::set<ZorAction>(const std::map<ZorAction, KeyShortcut>&)> hotKeys;
-  // MouseScrollController: applies the settings.
-  std::function<MouseScrollStatus(const MouseScrollSettings&)> scroll;
-  // MicrophoneMute: toggles the default input.
-  std::function<MicrophoneToggleResult()> microphone;
-  // Puts the application's windows into the taskbar (true) or takes them out.
-  std::function<void(bool)> taskbarPresence;
 
-  HUDPresenter& hud() const { return *hud_; }
   const Desktop& desktop() const { return desktop_; }
+  HUDPresenter* hud() const { return controls_.hud.get(); }
+  // The composition root sets its onPress.
+  GlobalHotKeys* hotKeys() const { return controls_.hotKeys.get(); }
+  MouseScrollController* scroll() const { return controls_.scroll.get(); }
 
   // The notice of a microphone toggle.
-  static HUDContent microphoneNotice(const MicrophoneToggleResult& result);
+  static HUDContent microphoneNotice(const MicrophoneMute::Result& result);
 
   bool launchAtLoginEnabled() const override;
   QString launchAtLoginStatus() const override;
@@ -99,7 +101,7 @@ class SystemAppServices final : public AppServices {
   void openDesktopAndDockSettings() override;
   void showHUD(const HUDContent& content) override;
   std::set<ZorAction> registerHotKeys(const std::map<ZorAction, KeyShortcut>& shortcuts) override;
-  HUDContent toggleMicrophoneMute() override;
+  Task<HUDContent> toggleMicrophoneMute(std::stop_token token = {}) override;
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override;
@@ -109,7 +111,7 @@ class SystemAppServices final : public AppServices {
   void open(SettingsPane pane);
 
   Desktop desktop_;
-  std::unique_ptr<HUDPresenter> hud_;
+  Controls controls_;
   bool showsInTaskbar_ = true;
 };
 

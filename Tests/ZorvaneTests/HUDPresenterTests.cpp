@@ -29,6 +29,10 @@ struct Presenter {
     return view ? view->content().title : QString();
   }
 
+  // Destroyed last: runs out what the presenter's end cancelled.
+  struct Settle {
+    ~Settle() { TestClock::settle(); }
+  } settle;
   TestClock clock;
   std::optional<QRect> area;
   HUDPresenter hud;

@@ -7,6 +7,9 @@
 
 #include "Support/Async.h"
 #include "Support/TestClock.h"
+#include "Support/ZorConnectivity/FakeAudioPlatform.h"
+#include "Support/ZorConnectivity/FakeHotKeyPlatform.h"
+#include "Support/ZorConnectivity/FakeWheelPlatform.h"
 #include "Support/Zorvane/DesktopSession.h"
 #include "Support/Zorvane/FakeDesktop.h"
 #include "Support/Zorvane/NoticeView.h"
@@ -62,15 +65,35 @@ struct Services {
         .launcher = launcher,
         .quit = [this] { ++quits; },
     };
-    services = std::make_unique<SystemAppServices>(
-        std::move(desktop), std::make_unique<HUDPresenter>(test::makeNoticeView, clock));
+    SystemAppServices::Controls controls;
+    controls.hud = std::make_unique<HUDPresenter>(test::makeNoticeView, clock);
+    controls.hotKeys = std::make_unique<GlobalHotKeys>(hotKeyPlatform);
+    controls.scroll = std::make_unique<MouseScrollController>(wheelPlatform, clock);
+    controls.audio = audio;
+    controls.taskbar = std::make_unique<RecordingTaskbar>(taskbarChanges);
+    services = std::make_unique<SystemAppServices>(std::move(desktop), std::move(controls));
   }
 
+  // Records what the taskbar was told.
+  struct RecordingTaskbar final : TaskbarPresence {
+    explicit RecordingTaskbar(std::vector<bool>& changes) : changes(changes) {}
+    void setShown(bool shown) override { changes.push_back(shown); }
+    std::vector<bool>& changes;
+  };
+
+  // Destroyed last: runs out what the services' end cancelled.
+  struct Settle {
+    ~Settle() { TestClock::settle(); }
+  } settle;
   QTemporaryDir home;
   test::ProcTree proc;
   TestClock clock;
   std::shared_ptr<test::FakeNotificationCenter> notifications;
   std::shared_ptr<test::FakeProcessLauncher> launcher;
+  std::shared_ptr<test::FakeHotKeyPlatform> hotKeyPlatform = std::make_shared<test::FakeHotKeyPlatform>();
+  std::shared_ptr<test::FakeWheelPlatform> wheelPlatform = std::make_shared<test::FakeWheelPlatform>();
+  std::shared_ptr<test::FakeAudioPlatform> audio = std::make_shared<test::FakeAudioPlatform>();
+  std::vector<bool> taskbarChanges;
   int quits = 0;
   std::unique_ptr<SystemAppServices> services;
 };
@@ -139,7 +162,10 @@ TEST(SystemAppServices, NotificationPermissionIsAServerThatAnswers) {
 
 // The executable's path reaches the shell as its $0, never inside the command text.
 TEST(SystemAppServices, RelaunchPassesThePathAsTheShellsArgument) {
-  const QString program = R"(/opt/Zor vane "1"; rm -rf ~ $(id) `id`/zorvane)";
+  QTemporaryDir dir;
+  const QString program = dir.filePath(R"(Zor vane "1"; rm -rf ~ $(id) `id`/zorvane)");
+  writeFile(program, "#!/bin/sh\n");
+  QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
   Services s(true, program);
   s.services->relaunch();
   ASSERT_EQ(s.launcher->started.size(), 1u);
@@ -147,13 +173,18 @@ TEST(SystemAppServices, RelaunchPassesThePathAsTheShellsArgument) {
   EXPECT_EQ(s.launcher->started[0].arguments, (QStringList{"-c", "sleep 1; exec \"$0\"", program}));
   EXPECT_EQ(s.quits, 1);
 
-  Services failing;
-  failing.launcher->failure = "No such file or directory";
+  // When nothing can be started the application keeps running.
+  Services failing(true, program);
+  failing.launcher->failure = "Resource temporarily unavailable";
+  Services missing(true, dir.filePath("moved away/zorvane"));
   LogLines log;
   failing.services->relaunch();
-  EXPECT_EQ(failing.quits, 0);
-  EXPECT_TRUE(log.lines.contains("Relaunch failed: No such file or directory"))
-      << log.lines.join('\n').toStdString();
+  missing.services->relaunch();
+  EXPECT_EQ(failing.quits + missing.quits, 0);
+  EXPECT_TRUE(missing.launcher->started.empty());
+  ASSERT_EQ(log.lines.size(), 2) << log.lines.join('\n').toStdString();
+  EXPECT_EQ(log.lines[0], "Relaunch failed: Resource temporarily unavailable");
+  EXPECT_TRUE(log.lines[1].startsWith("Relaunch failed: ")) << log.lines[1].toStdString();
 }
 
 // The real shell with that argument vector starts exactly the program at the path. `sleep` is a stub
@@ -174,7 +205,7 @@ TEST(SystemAppServices, TheRelaunchShellStartsTheProgramAtThePath) {
   SystemAppServices services({.installation = {.executablePath = program, .isInstalled = true},
                               .launcher = std::make_shared<SystemProcessLauncher>(environment),
                               .quit = [&] { ++quits; }},
-                             nullptr);
+                             {});
   services.relaunch();
   EXPECT_EQ(quits, 1);
   ASSERT_TRUE(test::runUntil([&] { return !readFile(out).isEmpty(); }, 10'000));
@@ -268,65 +299,75 @@ TEST(SystemAppServices, ShowHUDWritesATraceNoteThenShowsTheNotice) {
   EXPECT_TRUE(lines[0].endsWith(" [trace] [Notice] MX Vertical \xC2\xB7 Battery 76%"))
       << lines[0].toStdString();
   EXPECT_TRUE(lines[1].endsWith(" [trace] [Notice] No microphone connected")) << lines[1].toStdString();
-  ASSERT_NE(s.services->hud().panel(), nullptr);
-  EXPECT_TRUE(s.services->hud().panel()->isVisible());
-  auto* view = s.services->hud().panel()->findChild<test::NoticeView*>();
+  ASSERT_NE(s.services->hud()->panel(), nullptr);
+  EXPECT_TRUE(s.services->hud()->panel()->isVisible());
+  auto* view = s.services->hud()->panel()->findChild<test::NoticeView*>();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->content().title, "No microphone connected");
 }
 
-TEST(SystemAppServices, MicrophoneOutcomesBecomeNotices) {
-  using Outcome = MicrophoneToggleResult::Outcome;
+TEST(SystemAppServices, MicrophoneTogglesBecomeNotices) {
   struct Case {
-    std::optional<MicrophoneToggleResult> result;  // none: no microphone control at all
+    MicrophoneMute::Result result;
     HUDContent notice;
   };
   const Case cases[] = {
-      {MicrophoneToggleResult{Outcome::muted, "USB Mic"}, {"mic.slash.fill", "Microphone muted", "USB Mic"}},
-      {MicrophoneToggleResult{Outcome::unmuted, "USB Mic"}, {"mic.fill", "Microphone on", "USB Mic"}},
-      {MicrophoneToggleResult{Outcome::notSupported, "Microphone"},
+      {MicrophoneMute::Result::muted("USB Mic"), {"mic.slash.fill", "Microphone muted", "USB Mic"}},
+      {MicrophoneMute::Result::unmuted("USB Mic"), {"mic.fill", "Microphone on", "USB Mic"}},
+      {MicrophoneMute::Result::notSupported("Microphone"),
        {"mic.badge.xmark", "This microphone has no mute control", "Microphone"}},
-      {MicrophoneToggleResult{Outcome::noInput, ""}, {"mic.slash", "No microphone connected", std::nullopt}},
-      {std::nullopt, {"mic.slash", "No microphone connected", std::nullopt}},
+      {MicrophoneMute::Result::noInput(), {"mic.slash", "No microphone connected", std::nullopt}},
   };
-  for (const Case& c : cases) {
-    Services s;
-    if (c.result) s.services->microphone = [r = *c.result] { return r; };
-    EXPECT_EQ(s.services->toggleMicrophoneMute(), c.notice);
-  }
+  for (const Case& c : cases) EXPECT_EQ(SystemAppServices::microphoneNotice(c.result), c.notice);
+
+  // Through the sound server.
+  Services s;
+  EXPECT_EQ(test::await(s.services->toggleMicrophoneMute()),
+            (HUDContent{"mic.slash", "No microphone connected", std::nullopt}));
+  s.audio->inputs["mic"] = {
+      .record = {.name = "mic", .description = QStringLiteral("USB Mic"), .canMute = true}};
+  s.audio->defaultInput = "mic";
+  EXPECT_EQ(test::await(s.services->toggleMicrophoneMute()),
+            (HUDContent{"mic.slash.fill", "Microphone muted", "USB Mic"}));
+  EXPECT_EQ(s.audio->inputs["mic"].muted, true);
+  EXPECT_EQ(test::await(s.services->toggleMicrophoneMute()),
+            (HUDContent{"mic.fill", "Microphone on", "USB Mic"}));
 }
 
 TEST(SystemAppServices, ShortcutsAndScrollingGoToTheirControllers) {
   Services s;
-  const std::map<ZorAction, KeyShortcut> shortcuts{{ZorAction::toggleEqualizer, {12, 0, "⌥E"}},
-                                                   {ZorAction::openZorvane, {31, 0, "⌥O"}}};
-  // Without the hot keys nothing is registered: every shortcut counts as refused.
-  EXPECT_EQ(s.services->registerHotKeys(shortcuts),
-            (std::set<ZorAction>{ZorAction::toggleEqualizer, ZorAction::openZorvane}));
-  EXPECT_EQ(s.services->applyMouseScrolling(MouseScrollSettings{}), MouseScrollStatus::off);
-
-  std::vector<std::map<ZorAction, KeyShortcut>> registered;
-  s.services->hotKeys = [&](const std::map<ZorAction, KeyShortcut>& m) {
-    registered.push_back(m);
-    return std::set<ZorAction>{ZorAction::openZorvane};
-  };
-  s.services->scroll = [](const MouseScrollSettings&) { return MouseScrollStatus::needsAccessibility; };
+  const std::map<ZorAction, KeyShortcut> shortcuts{{ZorAction::toggleEqualizer, {14, 0x080000, "⌥E"}},
+                                                   {ZorAction::openZorvane, {31, 0x080000, "⌥O"}}};
+  s.hotKeyPlatform->refusals[31] = -9878;
   EXPECT_EQ(s.services->registerHotKeys(shortcuts), std::set<ZorAction>{ZorAction::openZorvane});
-  EXPECT_EQ(registered, std::vector{shortcuts});
-  EXPECT_EQ(s.services->applyMouseScrolling(MouseScrollSettings{}), MouseScrollStatus::needsAccessibility);
-  EXPECT_FALSE(s.services->isAdHocSigned());
+  ASSERT_EQ(s.hotKeyPlatform->liveInOrder().size(), 1u);
+  EXPECT_EQ(s.hotKeyPlatform->liveInOrder()[0].keyCode, 14);
+
+  MouseScrollSettings scrolling;
+  scrolling.isEnabled = true;
+  EXPECT_EQ(s.services->applyMouseScrolling(scrolling), MouseScrollStatus::active);
+  EXPECT_TRUE(s.wheelPlatform->running());
+  scrolling.isEnabled = false;
+  EXPECT_EQ(s.services->applyMouseScrolling(scrolling), MouseScrollStatus::off);
+  EXPECT_FALSE(s.wheelPlatform->running());
+
+  // Without them nothing is registered (every shortcut counts as refused) and nothing scrolls.
+  SystemAppServices bare({}, {});
+  EXPECT_EQ(bare.registerHotKeys(shortcuts),
+            (std::set<ZorAction>{ZorAction::toggleEqualizer, ZorAction::openZorvane}));
+  scrolling.isEnabled = true;
+  EXPECT_EQ(bare.applyMouseScrolling(scrolling), MouseScrollStatus::off);
+  EXPECT_FALSE(bare.isAdHocSigned());
   EXPECT_EQ(s.services->appLocation(), "/opt/Zorvane/bin/zorvane");
 }
 
 TEST(SystemAppServices, TheTaskbarEntryChangesOnlyWhenAskedForAnother) {
   Services s;
-  std::vector<bool> changes;
-  s.services->taskbarPresence = [&](bool shows) { changes.push_back(shows); };
   s.services->setShowsInDock(true);  // already in the taskbar
   s.services->setShowsInDock(false);
   s.services->setShowsInDock(false);
   s.services->setShowsInDock(true);
-  EXPECT_EQ(changes, (std::vector<bool>{false, true}));
+  EXPECT_EQ(s.taskbarChanges, (std::vector<bool>{false, true}));
 }
 
 TEST(SystemAppServices, ActivateMainWindowBringsItForwardOrOpensIt) {
@@ -354,7 +395,7 @@ TEST(DesktopSessionServices, RevealAsksTheFileManagerToShowTheProgram) {
   SystemAppServices services(
       {.installation = {.executablePath = "/opt/Zor vane/bin/zorvane#1", .isInstalled = true},
        .bus = session->bus()},
-      nullptr);
+      {});
   services.revealAppInFinder();
   ASSERT_TRUE(test::runUntil([&] { return !session->calls(test::DesktopSession::fileManager).empty(); }));
   const auto calls = session->calls(test::DesktopSession::fileManager);
@@ -372,9 +413,9 @@ TEST(DesktopSessionServices, NotificationPermissionAsksTheServer) {
         .installation = {.executablePath = "/usr/bin/zorvane", .isInstalled = true},
         .notifications = std::make_shared<FreedesktopNotifications>(bus)};
   };
-  SystemAppServices withServer(desktop(session->bus()), nullptr);
+  SystemAppServices withServer(desktop(session->bus()), {});
   EXPECT_TRUE(test::await(withServer.requestNotificationAuthorization()));
-  SystemAppServices withoutBus(desktop(QDBusConnection(QStringLiteral("no such bus"))), nullptr);
+  SystemAppServices withoutBus(desktop(QDBusConnection(QStringLiteral("no such bus"))), {});
   EXPECT_FALSE(test::await(withoutBus.requestNotificationAuthorization()));
 }
 

@@ -15,11 +15,12 @@ bool showsOnHome(const ManagedDevice& device) {
 
 }  // namespace
 
-AppModel::AppModel(DeviceManager& manager, ActivityLog& activity, ZorSettings& settings,
-                   AudioOutputStore& audio, SystemEqualizerStore& equalizer, AppServices& services,
-                   bool isPersistenceVolatile, QObject* parent)
+AppModel::AppModel(DeviceManager& manager, ProfileStore& profiles, ActivityLog& activity,
+                   ZorSettings& settings, AudioOutputStore& audio, SystemEqualizerStore& equalizer,
+                   AppServices& services, bool isPersistenceVolatile, QObject* parent)
     : QObject(parent),
       manager_(manager),
+      profiles_(profiles),
       activity_(activity),
       settings_(settings),
       audio_(audio),

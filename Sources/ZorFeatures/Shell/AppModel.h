@@ -28,6 +28,7 @@
 #include "ZorCore/Audio/SystemEqualizerStore.h"
 #include "ZorCore/Events/ActivityLog.h"
 #include "ZorCore/Manager/DeviceManager.h"
+#include "ZorCore/Manager/ProfileStore.h"
 #include "ZorCore/Manager/ZorSettings.h"
 #include "ZorCore/Model/AudioOutputStore.h"
 #include "ZorCore/Support/EnumTable.h"
@@ -60,12 +61,13 @@ class AppModel final : public QObject {
 
   // The stores and services must outlive the model. `community` starts as the links compiled into
   // the application.
-  AppModel(DeviceManager& manager, ActivityLog& activity, ZorSettings& settings, AudioOutputStore& audio,
-           SystemEqualizerStore& equalizer, AppServices& services, bool isPersistenceVolatile,
-           QObject* parent = nullptr);
+  AppModel(DeviceManager& manager, ProfileStore& profiles, ActivityLog& activity, ZorSettings& settings,
+           AudioOutputStore& audio, SystemEqualizerStore& equalizer, AppServices& services,
+           bool isPersistenceVolatile, QObject* parent = nullptr);
 
   // --- fixed for the life of the model -------------------------------------------------------------
   DeviceManager& manager() const { return manager_; }
+  ProfileStore& profiles() const { return profiles_; }
   ActivityLog& activity() const { return activity_; }
   ZorSettings& settings() const { return settings_; }
   AudioOutputStore& audio() const { return audio_; }
@@ -138,6 +140,7 @@ class AppModel final : public QObject {
   void followDevices();
 
   DeviceManager& manager_;
+  ProfileStore& profiles_;
   ActivityLog& activity_;
   ZorSettings& settings_;
   AudioOutputStore& audio_;

@@ -60,8 +60,9 @@ class AppServices {
   virtual void showHUD(const HUDContent& content) = 0;
   // Replaces every global shortcut by these; returns the actions whose shortcut was refused.
   virtual std::set<ZorAction> registerHotKeys(const std::map<ZorAction, KeyShortcut>& shortcuts) = 0;
-  // Flips the default microphone's mute and describes the outcome; the caller shows it.
-  virtual HUDContent toggleMicrophoneMute() = 0;
+  // Flips the default microphone's mute and describes the outcome; the caller shows it. The sound
+  // server answers in its own time; a stop of `token` ends the wait with CancellationError.
+  virtual Task<HUDContent> toggleMicrophoneMute(std::stop_token token = {}) = 0;
   // Shows the application in the taskbar (true) or keeps it in the tray only (false).
   virtual void setShowsInDock(bool shows) = 0;
   virtual MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) = 0;

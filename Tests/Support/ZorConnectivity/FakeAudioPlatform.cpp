@@ -40,7 +40,8 @@ Task<std::optional<AudioSourceRecord>> FakeAudioPlatform::defaultSource(std::sto
   if (!defaultInput) co_return std::nullopt;
   const auto it = inputs.find(*defaultInput);
   if (it == inputs.end()) co_return std::nullopt;
-  co_return it->second.record;
+  // A copy: co_return of the member itself would move it out, and the next read would find it empty.
+  co_return AudioSourceRecord(it->second.record);
 }
 
 Task<std::optional<bool>> FakeAudioPlatform::sourceMute(QString source, std::stop_token) {

@@ -30,9 +30,9 @@ std::set<ZorAction> FakeAppServices::registerHotKeys(const std::map<ZorAction, K
   return refusedHotKeys;
 }
 
-HUDContent FakeAppServices::toggleMicrophoneMute() {
+Task<HUDContent> FakeAppServices::toggleMicrophoneMute(std::stop_token) {
   calls << QStringLiteral("toggleMicrophoneMute");
-  return microphoneNotice;
+  co_return microphoneNotice;
 }
 
 void FakeAppServices::setShowsInDock(bool shows) {

@@ -66,7 +66,7 @@ class FakeAppServices final : public AppServices {
   void openDesktopAndDockSettings() override { calls << QStringLiteral("openDesktopAndDockSettings"); }
   void showHUD(const HUDContent& content) override;
   std::set<ZorAction> registerHotKeys(const std::map<ZorAction, KeyShortcut>& shortcuts) override;
-  HUDContent toggleMicrophoneMute() override;
+  Task<HUDContent> toggleMicrophoneMute(std::stop_token token = {}) override;
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override { return scrollApps; }

@@ -14,6 +14,7 @@
 #include "Support/FakeSystemEqualizerEngine.h"
 #include "Support/ManagerHarness.h"
 #include "Support/ZorFeatures/FakeAppServices.h"
+#include "ZorCore/Persistence/InMemoryRepository.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
 namespace zor::test {
@@ -23,12 +24,13 @@ struct ModelHarness {
       : devices(std::move(drivers)) {}
 
   ManagerHarness devices;
+  ProfileStore profiles{std::make_shared<InMemoryRepository>(), devices.clock};
   ActivityLog activity{*devices.bus, 500};
   AudioOutputStore audio;
   std::shared_ptr<FakeSystemEqualizerEngine> engine = std::make_shared<FakeSystemEqualizerEngine>();
   SystemEqualizerStore equalizer{engine, devices.defaults};
   FakeAppServices services;
-  AppModel model{*devices.manager, activity, devices.settings, audio, equalizer, services, false};
+  AppModel model{*devices.manager, profiles, activity, devices.settings, audio, equalizer, services, false};
 };
 
 }  // namespace zor::test
