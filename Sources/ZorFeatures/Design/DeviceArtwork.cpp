@@ -41,6 +41,12 @@ bool DeviceArtwork::event(QEvent* event) {
   return ArtworkPlate::event(event);
 }
 
+void DeviceArtwork::setIsActive(std::optional<bool> isActive) {
+  if (isActive == isActive_) return;
+  isActive_ = isActive;
+  refresh();
+}
+
 void DeviceArtwork::refresh() {
   if (!device_ || !settings_) return;
   setPhoto(store_.image(*device_, *settings_));

@@ -39,6 +39,9 @@ class DeviceArtwork : public ArtworkPlate {
                 std::optional<bool> isActive = std::nullopt, QWidget* parent = nullptr,
                 DeviceArtStore& store = DeviceArtStore::shared());
 
+  // In colour or dimmed as `isActive` says; std::nullopt follows the device's connection again.
+  void setIsActive(std::optional<bool> isActive);
+
  protected:
   bool event(QEvent* event) override;
 

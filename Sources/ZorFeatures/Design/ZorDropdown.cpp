@@ -344,6 +344,7 @@ bool DropdownMenu::hitButton(const QPoint& pos) const {
 
 void DropdownMenu::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  if (!isEnabled()) p.setOpacity(0.4);  // as a disabled ZorButton
   const bool open = isOpen();
   const QRectF r = rect();
   Paint::fillRounded(p, r, 7, (open ? Zor::raised : Zor::surface).resolve(this));

@@ -15,8 +15,8 @@
 //                                              [this](const ButtonAction& a) { assign(a); });
 //   // in assign(): store the value, then menu->setSelection(a) and menu->setLabel(title)
 //
-// Every text is drawn as given: pass texts already translated. Choosing the checked row only closes
-// the menu; any other row closes it and calls onSelect with its value.
+// Every text is drawn as given: pass texts already translated. A disabled dropdown is drawn at 40 %. Choosing
+// the checked row only closes the menu; any other row closes it and calls onSelect with its value.
 
 #include <QAbstractButton>
 #include <QPointer>
