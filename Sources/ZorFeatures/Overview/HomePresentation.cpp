@@ -169,6 +169,24 @@ QString otherDeviceDetail(const ManagedDevice& device) {
   return parts.join(u" · ");
 }
 
+// ---- Jack menu ----------------------------------------------------------------------------------
+
+JackMenuPresentation JackMenuPresentation::make(const DeviceList& audioDevices,
+                                                const ManagedDevice* analogHeadphonesDevice,
+                                                const std::optional<QString>& analogHeadphonesID) {
+  JackMenuPresentation menu;
+  menu.label = analogHeadphonesDevice ? translated("Change headphones") : translated("Which headphones?");
+  menu.enabled = !audioDevices.empty();
+  for (const auto& device : audioDevices) menu.items.push_back({device->id(), device->displayName()});
+  // A stored name of a device nobody knows any more can still be cleared.
+  menu.offersClear = analogHeadphonesID.has_value();
+  return menu;
+}
+
+QString JackMenuPresentation::clearTitle() {
+  return translated("Not these headphones");
+}
+
 // ---- Grid ---------------------------------------------------------------------------------------
 
 GridColumns GridColumns::fit(int available, int minimum, int maximum, int spacing) {

@@ -125,23 +125,43 @@ QString cardSubtitle(const ManagedDevice& device, bool onJack);
 // connected"), those present, joined by " · ".
 QString otherDeviceDetail(const ManagedDevice& device);
 
+// The menu that names the headphones on the jack.
+struct JackMenuPresentation {
+  struct Item {
+    DeviceID id;
+    QString title;  // the device's display name
+    bool operator==(const Item&) const = default;
+  };
+  QString label;             // "Change headphones" while a known device is assigned, else "Which headphones?"
+  bool enabled = false;      // there are headphones or headsets to offer
+  std::vector<Item> items;   // every audio device, connected or not, in order
+  bool offersClear = false;  // "Not these headphones": while an assignment is stored, known or not
+
+  bool operator==(const JackMenuPresentation&) const = default;
+
+  static JackMenuPresentation make(const DeviceList& audioDevices,
+                                   const ManagedDevice* analogHeadphonesDevice,
+                                   const std::optional<QString>& analogHeadphonesID);
+  static QString clearTitle();  // "Not these headphones"
+};
+
 // The card grid's adaptive columns: as many as fit at their minimum width with the spacing between
 // them (at least one); each as wide as the room divided among them allows, but no wider than the
 // maximum, so a wide page keeps its cards at the maximum width and aligned to the leading edge.
 struct GridColumns {
-  static constexpr int kMinimum = 250;
-  static constexpr int kMaximum = 360;
-  static constexpr int kSpacing = 20;
+  static constexpr int minimumWidth = 250;
+  static constexpr int maximumWidth = 360;
+  static constexpr int gap = 20;
 
   int count = 1;
-  int width = kMinimum;
+  int width = minimumWidth;
 
   // `available` is the width the grid may take. Narrower than one column at its minimum, the one
   // column takes what there is rather than being cut.
-  static GridColumns fit(int available, int minimum = kMinimum, int maximum = kMaximum,
-                         int spacing = kSpacing);
+  static GridColumns fit(int available, int minimum = minimumWidth, int maximum = maximumWidth,
+                         int spacing = gap);
   // The width the columns take with the spacing between them.
-  int totalWidth(int spacing = kSpacing) const { return count * width + (count - 1) * spacing; }
+  int totalWidth(int spacing = gap) const { return count * width + (count - 1) * spacing; }
 
   bool operator==(const GridColumns&) const = default;
 };

@@ -68,8 +68,8 @@ struct PermissionPresentation {
 //   spawn([self, &clock](std::stop_token t) {
 //     return runPermissionRetries(clock, self, [self] { return retryOnce(self); }, t);
 //   });
-inline constexpr Duration kPermissionRetryInterval = std::chrono::seconds(2);
+inline constexpr Duration permissionRetryInterval = std::chrono::seconds(2);
 Task<void> runPermissionRetries(Clock& clock, QPointer<QObject> owner, std::function<Task<void>()> retry,
-                                std::stop_token token, Duration interval = kPermissionRetryInterval);
+                                std::stop_token token, Duration interval = permissionRetryInterval);
 
 }  // namespace zor

@@ -388,6 +388,37 @@ TEST(HomePresentation, OtherDevicesAndWarning) {
   EXPECT_TRUE(two.showsPersistenceWarning);
 }
 
+TEST(JackMenuPresentation, LabelEntriesAndClearing) {
+  const auto pair = homeDevice({.name = "WH-1000XM5", .deviceClass = DeviceClass::headphones, .connected = false});
+  const auto headset = homeDevice({.name = "Arctis", .deviceClass = DeviceClass::headset});
+  struct Case {
+    const char* what;
+    DeviceList audio;
+    const ManagedDevice* assigned;
+    std::optional<QString> stored;
+    const char* label;
+    bool enabled;
+    bool clear;
+  };
+  const Case cases[] = {
+      {"no headphones at all", {}, nullptr, std::nullopt, "Which headphones?", false, false},
+      {"headphones, none named", {pair, headset}, nullptr, std::nullopt, "Which headphones?", true, false},
+      {"named", {pair, headset}, pair.get(), pair->id().rawValue(), "Change headphones", true, true},
+      {"a stored name nobody knows", {pair}, nullptr, u"bt:gone"_s, "Which headphones?", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto menu = JackMenuPresentation::make(c.audio, c.assigned, c.stored);
+    EXPECT_EQ(menu.label, QString::fromUtf8(c.label));
+    EXPECT_EQ(menu.enabled, c.enabled);
+    EXPECT_EQ(menu.offersClear, c.clear);
+    ASSERT_EQ(menu.items.size(), c.audio.size());
+    for (std::size_t i = 0; i < c.audio.size(); ++i) {
+      EXPECT_EQ(menu.items[i], (JackMenuPresentation::Item{c.audio[i]->id(), c.audio[i]->displayName()}));
+    }
+  }
+}
+
 TEST(GridColumns, AdaptiveColumnsBetween250And360) {
   struct Case {
     int available;
