@@ -208,6 +208,20 @@ TEST_F(EvdevWheels, TheControllerPostsTheWheelOfAnEmulatedMouse) {
               ElementsAre(encodeEvents({{EV_REL, REL_WHEEL_HI_RES, 180}, {EV_REL, REL_WHEEL, 1}, syn})));
 }
 
+TEST_F(EvdevWheels, TurningOffWhileTheReaderThreadTicksStopsThePosts) {
+  add(inputDevice(9, "Test Wheel Mouse", "7", "1943", "0"));
+  replay("/dev/input/event9", {{EV_REL, REL_WHEEL, 3}, {EV_REL, REL_WHEEL_HI_RES, 360}, syn});
+  MouseScrollController controller(platform);
+  ASSERT_EQ(controller.apply({true, true, 3.0, MouseScrollDirection::followSystem}),
+            MouseScrollStatus::active);
+  EXPECT_TRUE(test::runUntil([&] { return !recorder->written().empty(); }, 3000));
+  EXPECT_EQ(controller.apply({}), MouseScrollStatus::off);  // 360 px are far from released
+  EXPECT_FALSE(controller.isRunning());
+  const auto count = recorder->written().size();
+  test::runUntil([] { return false; }, 30);
+  EXPECT_EQ(recorder->written().size(), count);
+}
+
 TEST(EvdevCapabilityBits, ReadsSysfsMasks) {
   using Bits = std::set<std::uint16_t>;
   EXPECT_EQ(EvdevWheelPlatform::capabilityBits("1943"), (Bits{0, 1, 6, 8, 11, 12}));
