@@ -12,6 +12,10 @@ template <typename T>
 T copy(const T& value) {
   return value;
 }
+
+QString hex4(std::uint16_t value) {
+  return QStringLiteral("0x") + QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
 }  // namespace
 
 DiscoveredDevice fakeDevice(std::optional<std::uint16_t> vendorID, std::optional<std::uint16_t> productID,
@@ -218,6 +222,7 @@ Task<ProgrammableControl> FakeSession::remap(std::uint16_t control, std::uint16_
     }
     c.remappedTo = target;
   }
+  buttonChanges_ << QStringLiteral("remap %1 %2").arg(hex4(control), hex4(target));
   co_return copy(c);
 }
 
@@ -225,6 +230,7 @@ Task<ProgrammableControl> FakeSession::clearDiversion(std::uint16_t control, std
   const auto self = co_await begin(QStringLiteral("clearDiversion"), stop);
   auto& c = findControl(control);
   c.isDiverted = false;
+  buttonChanges_ << QStringLiteral("clearDiversion %1").arg(hex4(control));
   co_return copy(c);
 }
 
@@ -235,6 +241,8 @@ Task<ProgrammableControl> FakeSession::divert(std::uint16_t control, bool rawXY,
     throw DriverError::unsupported(QStringLiteral("control cannot be diverted"));
   }
   c.isDiverted = true;
+  buttonChanges_ << QStringLiteral("divert %1").arg(hex4(control)) +
+                        (rawXY ? QStringLiteral(" rawXY") : QString());
   co_return copy(c);
 }
 

@@ -145,6 +145,9 @@ class FakeSession final : public DriverSession,
   int disconnectCount() const { return disconnects_; }
   // Every operation called, in order, by name.
   const QStringList& calls() const { return calls_; }
+  // What the button operations changed on the device, in order: "remap 0x0053 0x0052",
+  // "divert 0x0053", "divert 0x0053 rawXY", "clearDiversion 0x0053".
+  const QStringList& buttonChanges() const { return buttonChanges_; }
 
  private:
   struct Gate {
@@ -172,6 +175,7 @@ class FakeSession final : public DriverSession,
   bool channelOpen_ = false;
   int disconnects_ = 0;
   QStringList calls_;
+  QStringList buttonChanges_;
   std::multimap<QString, std::shared_ptr<Gate>> waiting_;
 };
 

@@ -39,6 +39,7 @@
 #include "ZorCore/Manager/ProfileStore.h"
 #include "ZorCore/Model/ActionPerforming.h"
 #include "ZorCore/Model/ButtonActivity.h"
+#include "ZorCore/Persistence/ButtonConfiguration.h"
 #include "ZorCore/Persistence/DeviceRepository.h"
 #include "ZorCore/Persistence/KnownDevice.h"
 #include "ZorCore/Support/AsyncSerialGate.h"
@@ -205,6 +206,53 @@ class DeviceManager final : public QObject {
   // stays as a newly seen device would be: no alias, connecting automatically, its driver bound again.
   Task<void> forget(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
 
+  // --- buttons -------------------------------------------------------------------------------------
+  //
+  // What each programmable control does, in three layers stored per device key: remaps inside the
+  // mouse, global assignments and per-application assignments (actions on the desktop). A control is
+  // diverted exactly while it has an assignment anywhere, and a diverted control carries no remap.
+  // Every operation of one device runs in that device's turn, one after the other, so none of them
+  // works from maps another one is about to replace. `control` and `controls` are the records as the
+  // caller last read them; each operation returns the control as the device reports it afterwards.
+
+  // The global assignment of the control (none clears it); drops the control's remap.
+  Task<ProgrammableControl> setButtonAssignment(std::optional<ButtonAssignment> assignment,
+                                                ProgrammableControl control,
+                                                std::shared_ptr<ManagedDevice> device,
+                                                std::stop_token token = {});
+  // The control's assignment while `app` is frontmost (none clears it). A control that performs another
+  // control's function keeps that function elsewhere as a click of the Mac, or is refused when that
+  // function has no click.
+  Task<ProgrammableControl> setButtonAssignment(std::optional<ButtonAssignment> assignment,
+                                                ProgrammableControl control, QString app,
+                                                std::shared_ptr<ManagedDevice> device,
+                                                std::stop_token token = {});
+  // Lists the application with no assignment yet. No device work.
+  void addButtonApp(const QString& app, const std::shared_ptr<ManagedDevice>& device);
+  // Removes the application once each of its controls has been diverted again or handed back.
+  Task<void> removeButtonApp(QString app, std::vector<ProgrammableControl> controls,
+                             std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // Makes the control perform the target's function inside the mouse (the control itself: its own
+  // function); drops every assignment of the control.
+  Task<ProgrammableControl> remapButton(ProgrammableControl control, ProgrammableControl target,
+                                        std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // Hands the control back to the mouse without touching the stored settings.
+  Task<ProgrammableControl> clearButtonDiversion(ProgrammableControl control,
+                                                 std::shared_ptr<ManagedDevice> device,
+                                                 std::stop_token token = {});
+  // The device's three stored maps.
+  ButtonConfiguration buttonConfiguration(const ManagedDevice& device) const;
+  // Stores the configuration (a remapped control keeps no assignment) and brings the device in line.
+  // A failure leaves the configuration stored and the device partly updated.
+  Task<void> applyButtonConfiguration(ButtonConfiguration configuration,
+                                      std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // Brings a newly connected device in line with the stored maps: remaps, then diversions, each in
+  // ascending control order, up to the first failure, which is logged. Never throws.
+  Task<void> reapplyButtonRemaps(std::shared_ptr<ManagedDevice> device, std::stop_token token = {});
+  // The assignments in force while `app` is frontmost.
+  ButtonAssignments effectiveButtonAssignments(const ManagedDevice& device,
+                                               const std::optional<QString>& app) const;
+
   // Tasks the manager started that have not ended yet (discovery, maintenance, attempts, event
   // loops, closes and repository writes).
   std::size_t runningTaskCount() const;
@@ -279,6 +327,39 @@ class DeviceManager final : public QObject {
     co_await std::move(run);
     co_return std::move(**result);
   }
+
+  // Buttons (DeviceManagerButtons.cpp). The run* bodies expect the device's turn to be held.
+  std::shared_ptr<AsyncSerialGate> buttonTurns(const DeviceID& id);
+  template <typename Body>
+  auto inButtonTurn(const Device& device, std::stop_token token, Body body) -> Task<TaskResultOf<Body>> {
+    return buttonTurns(device->id())->run(std::move(token), std::move(body));
+  }
+  static Task<ProgrammableControl> applyDiversion(Self self, ProgrammableControl control, Device device,
+                                                  ButtonAssignments defaults, PerAppButtonAssignments perApp,
+                                                  std::stop_token token);
+  static Task<ProgrammableControl> runSetAssignment(Self self, std::optional<ButtonAssignment> assignment,
+                                                    ProgrammableControl control, Device device,
+                                                    std::stop_token token);
+  static Task<ProgrammableControl> runSetAppAssignment(Self self, std::optional<ButtonAssignment> assignment,
+                                                       ProgrammableControl control, QString app,
+                                                       Device device, std::stop_token token);
+  static Task<void> runRemoveApp(Self self, QString app, std::vector<ProgrammableControl> controls,
+                                 Device device, std::stop_token token);
+  static Task<ProgrammableControl> runRemap(Self self, ProgrammableControl control,
+                                            ProgrammableControl target, Device device, std::stop_token token);
+  static Task<void> runApplyConfiguration(Self self, ButtonConfiguration configuration, Device device,
+                                          std::stop_token token);
+  static Task<void> runReapply(Self self, Device device, std::stop_token token);
+  static Task<std::vector<ProgrammableControl>> readButtons(Self self, Device device, std::stop_token token);
+  // Empties the device's gesture tracker, letting go of any click it still holds.
+  void resetGestures(ManagedDevice& device);
+
+  // Button events (DeviceManagerButtonEvents.cpp).
+  void handlePress(const std::vector<std::uint16_t>& controls, ManagedDevice& device);
+  void handleMovement(std::int64_t dx, std::int64_t dy, ManagedDevice& device);
+  // Carries out the tracker's outputs for one report and records the press.
+  void run(const std::vector<ButtonGestureTracker::Output>& outputs, ManagedDevice& device,
+           const std::vector<std::uint16_t>& pressed);
 
   // Battery readings (DeviceManagerBattery.cpp).
   static Task<void> runRefreshBattery(Self self, Device device, std::stop_token token);
@@ -363,6 +444,8 @@ class DeviceManager final : public QObject {
   TaskScope sessions_;
   // Repository writes: never cancelled by stop(), which waits for them.
   TaskScope writes_;
+  // One turn at a time for the button operations of each device, by device key.
+  std::map<DeviceID, std::shared_ptr<AsyncSerialGate>> buttonTurns_;
   // Every repository call takes its turn here.
   std::shared_ptr<AsyncSerialGate> repositoryTurns_ = std::make_shared<AsyncSerialGate>();
 };

@@ -175,7 +175,8 @@ Task<void> DeviceManager::adopt(Self self, Device device, std::shared_ptr<Driver
     co_return;
   }
   self->persistIfNeeded(*device, true);
-  // The stored button functions are applied here.
+  co_await self->reapplyButtonRemaps(device, stop);
+  if (!self) co_return;
   if (const QPointer<ProfileStore> store = self->profileStore_) {
     co_await store->applyAutomaticProfiles(device, *self, stop);
     if (!self) co_return;
@@ -287,12 +288,15 @@ void DeviceManager::handle(const DriverEvent& event, const Device& device) {
   } else if (const auto* e = event.as<DriverEvent::Message>()) {
     qCInfo(Log::drivers(), "%s: %s", qUtf8Printable(Log::priv(device->id().rawValue())),
            qUtf8Printable(Log::pub(e->text)));
+  } else if (const auto* e = event.as<DriverEvent::DivertedControlsDown>()) {
+    handlePress(e->controls, *device);
+  } else if (const auto* e = event.as<DriverEvent::DivertedMovement>()) {
+    handleMovement(e->dx, e->dy, *device);
   } else if (const auto* e = event.as<DriverEvent::PairedDevices>()) {
     takePairedDevices(*device, e->devices);
   } else if (event.as<DriverEvent::TransportClosed>()) {
     startClosing(device, DriverStatus::idle());
   }
-  // Diverted controls and their movement go to the button machinery.
 }
 
 Task<void> DeviceManager::disconnect(std::shared_ptr<ManagedDevice> device, std::stop_token token) {
@@ -310,6 +314,8 @@ Task<void> DeviceManager::closeSession(Self self, Device device, DriverStatus ne
   device->session.reset();
   device->sessionToken.reset();
   device->setHandles(CapabilityHandles::none());
+  // No release report comes any more for what is held now.
+  if (self) self->resetGestures(*device);
   // A failed device stays failed, with its message, when its session closes for an ordinary reason.
   if (!(device->status().as<DriverStatus::Failed>() && newStatus == DriverStatus::idle())) {
     device->setStatus(std::move(newStatus));
