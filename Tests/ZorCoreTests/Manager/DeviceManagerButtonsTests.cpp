@@ -13,88 +13,22 @@
 #include "Support/ManagerHarness.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorCore/Support/Log.h"
+#include "ZorCoreTests/Manager/ButtonFixture.h"
 
 namespace zor {
 namespace {
 
+using test::copyAction;
+using Fixture = test::ButtonFixture;
+using test::gestures;
+using test::key;
 using test::ManagerHarness;
+using test::outcomes;
+using test::pasteAction;
 
-const QString key = QStringLiteral("usb:1");
 const QString refusal = QStringLiteral(
     "This button does another button's function inside the mouse. Set it back to its own function before "
     "giving it per-app actions.");
-
-ProgrammableControl control(std::uint16_t id, const char* name, bool rawXY = false) {
-  ProgrammableControl c;
-  c.controlID = id;
-  c.name = QString::fromUtf8(name);
-  c.isReprogrammable = true;
-  c.isDivertable = true;
-  c.isDiverted = false;
-  c.group = 1;
-  c.groupMask = 1;
-  c.supportsRawXY = rawXY;
-  return c;
-}
-
-ButtonAssignment copyAction() {
-  return ButtonAssignment::action(ButtonAction::system(SystemAction::copy));
-}
-ButtonAssignment pasteAction() {
-  return ButtonAssignment::action(ButtonAction::system(SystemAction::paste));
-}
-ButtonAssignment gestures() {
-  return ButtonAssignment::gestures(
-      {{GestureDirection::tap, ButtonAction::click(MouseClick::middle)},
-       {GestureDirection::up, ButtonAction::system(SystemAction::missionControl)}});
-}
-
-// The summaries of applied settings and the failure messages, in order.
-QStringList outcomes(const std::vector<ZorEvent>& events) {
-  QStringList lines;
-  for (const auto& e : events) {
-    if (const auto* a = e.as<ZorEvent::SettingApplied>()) lines << a->summary;
-    if (const auto* f = e.as<ZorEvent::Failure>()) lines << QStringLiteral("failed: ") + f->message;
-  }
-  return lines;
-}
-
-// A mouse with four programmable controls, connected automatically. `before` runs before the mouse
-// is listed, to store settings or script the device its first connection meets.
-struct Fixture {
-  explicit Fixture(const std::function<void(ManagerHarness&, test::FakeScript&)>& before = {},
-                   bool offersButtons = true)
-      : driver(test::fakeDriver("fake.mouse", {0xB020})) {
-    if (offersButtons) driver->script().offered = {DeviceCapability::buttonMapping};
-    driver->script().controls = {control(0x52, "Middle"), control(0x53, "Back"), control(0x56, "Forward"),
-                                 control(0xC3, "Gesture", true)};
-    h = std::make_unique<ManagerHarness>(std::vector{driver});
-    if (before) before(*h, driver->script());
-    h->start();
-    h->listHID({test::usbDevice(key, QStringLiteral("Mouse"))});
-    device = h->device(key);
-    h->takeEvents();
-  }
-
-  // The control as the device holds it now.
-  ProgrammableControl& onDevice(std::uint16_t id) const {
-    for (auto& c : driver->script().controls) {
-      if (c.controlID == id) return c;
-    }
-    throw std::logic_error("no such control");
-  }
-  ButtonConfiguration stored() const { return h->manager->buttonConfiguration(*device); }
-  std::shared_ptr<test::FakeSession> session() const { return h->lastSession(driver); }
-  QStringList changes() const { return session()->buttonChanges(); }
-  template <typename T>
-  T finish(Task<T> task) {
-    return test::runVirtual(h->clock, std::move(task));
-  }
-
-  std::shared_ptr<test::FakeDriver> driver;
-  std::unique_ptr<ManagerHarness> h;
-  std::shared_ptr<ManagedDevice> device;
-};
 
 TEST(DeviceManagerButtons, AGlobalAssignmentRestoresTheOwnFunctionDivertsAndStoresAfterwards) {
   Fixture f([](ManagerHarness& h, test::FakeScript& s) {
@@ -195,7 +129,7 @@ TEST(DeviceManagerButtons, AFailedOperationStoresNothing) {
 TEST(DeviceManagerButtons, WithoutButtonSettingsTheOperationFailsInsidePerform) {
   Fixture f({}, false);
   test::Started<ProgrammableControl> call(
-      f.h->manager->setButtonAssignment(copyAction(), control(0x53, "Back"), f.device));
+      f.h->manager->setButtonAssignment(copyAction(), test::control(0x53, "Back"), f.device));
   f.h->settle();
   ASSERT_TRUE(call.done());
   EXPECT_EQ(test::expectError<DriverError>(call.error()), DriverError::noButtons());
