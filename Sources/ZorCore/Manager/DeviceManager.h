@@ -349,7 +349,11 @@ class DeviceManager final : public QObject {
                                             ProgrammableControl target, Device device, std::stop_token token);
   static Task<void> runApplyConfiguration(Self self, ButtonConfiguration configuration, Device device,
                                           std::stop_token token);
+  static Task<ProgrammableControl> runClearDiversion(Self self, ProgrammableControl control, Device device,
+                                                     std::stop_token token);
   static Task<void> runReapply(Self self, Device device, std::stop_token token);
+  // A stop before the device's turn came ends the re-application quietly.
+  static Task<void> reapplyInTurn(Task<void> turn);
   static Task<std::vector<ProgrammableControl>> readButtons(Self self, Device device, std::stop_token token);
   // Empties the device's gesture tracker, letting go of any click it still holds.
   void resetGestures(ManagedDevice& device);

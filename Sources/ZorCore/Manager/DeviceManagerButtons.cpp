@@ -170,17 +170,9 @@ Task<ProgrammableControl> DeviceManager::remapButton(ProgrammableControl control
 
 Task<ProgrammableControl> DeviceManager::clearButtonDiversion(ProgrammableControl control, Device device,
                                                               std::stop_token token) {
-  const std::uint16_t id = control.controlID;
-  return inButtonTurn(device, token,
-                      [self = Self(this), description = tr("%1 handed back to the mouse").arg(control.name),
-                       id, device, token] {
-                        return self->perform(
-                            description, device, true,
-                            [id](CapabilityHandles h, std::stop_token t) {
-                              return clearSteps(std::move(h), id, std::move(t));
-                            },
-                            token);
-                      });
+  return inButtonTurn(device, token, [self = Self(this), control = std::move(control), device, token] {
+    return runClearDiversion(self, control, device, token);
+  });
 }
 
 ButtonConfiguration DeviceManager::buttonConfiguration(const ManagedDevice& device) const {
@@ -199,8 +191,15 @@ Task<void> DeviceManager::applyButtonConfiguration(ButtonConfiguration configura
 }
 
 Task<void> DeviceManager::reapplyButtonRemaps(Device device, std::stop_token token) {
-  return inButtonTurn(device, token,
-                      [self = Self(this), device, token] { return runReapply(self, device, token); });
+  return reapplyInTurn(inButtonTurn(
+      device, token, [self = Self(this), device, token] { return runReapply(self, device, token); }));
+}
+
+Task<void> DeviceManager::reapplyInTurn(Task<void> turn) {
+  try {
+    co_await std::move(turn);
+  } catch (const CancellationError&) {
+  }
 }
 
 ButtonAssignments DeviceManager::effectiveButtonAssignments(const ManagedDevice& device,
@@ -391,6 +390,16 @@ Task<ProgrammableControl> DeviceManager::runRemap(Self self, ProgrammableControl
     storeOrErase(maps, key, std::move(entry));
   });
   co_return result;
+}
+
+Task<ProgrammableControl> DeviceManager::runClearDiversion(Self self, ProgrammableControl control,
+                                                           Device device, std::stop_token token) {
+  if (!self) throw CancellationError();
+  const std::uint16_t id = control.controlID;
+  co_return co_await self->perform(
+      tr("%1 handed back to the mouse").arg(control.name), device, true,
+      [id](CapabilityHandles h, std::stop_token t) { return clearSteps(std::move(h), id, std::move(t)); },
+      token);
 }
 
 Task<std::vector<ProgrammableControl>> DeviceManager::readButtons(Self self, Device device,
