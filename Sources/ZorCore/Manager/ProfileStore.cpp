@@ -173,7 +173,10 @@ Task<ProfileStore::ImportCounts> ProfileStore::runImport(Self self,
 Task<DeviceSettingsSnapshot> ProfileStore::capture(std::shared_ptr<ManagedDevice> device,
                                                    DeviceManager& manager, std::stop_token token) {
   if (!device || !device->status().isReady()) throw DriverError::notConnected();
-  co_return co_await readCapabilities(std::move(device), manager, std::move(token));
+  const QPointer<DeviceManager> owner(&manager);
+  auto snapshot = co_await readCapabilities(device, manager, std::move(token));
+  if (owner && device->handles().buttons) snapshot.buttons = owner->buttonConfiguration(*device);
+  co_return snapshot;
 }
 
 Task<DeviceSettingsSnapshot> ProfileStore::readCapabilities(std::shared_ptr<ManagedDevice> device,
@@ -264,6 +267,10 @@ Task<ProfileStore::ApplyReport> ProfileStore::runApply(Self self, QPointer<Devic
             return write(snapshot, std::move(handles), std::move(t));
           },
           token);
+      // The button functions go through the manager's own button operations, after that write.
+      if (manager && snapshot.buttons && device->handles().buttons) {
+        co_await manager->applyButtonConfiguration(*snapshot.buttons, device, token);
+      }
     } catch (...) {
       error = std::current_exception();
     }

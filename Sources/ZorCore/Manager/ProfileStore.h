@@ -96,8 +96,8 @@ class ProfileStore final : public QObject {
   Task<DeviceSettingsSnapshot> capture(std::shared_ptr<ManagedDevice> device, DeviceManager& manager,
                                        std::stop_token token = {});
   // Writes the profile's snapshots to its devices one after the other, in ascending DeviceID text, only
-  // to `onlyDevice` when given. Never throws: each device ends up applied, skipped or failed in the
-  // report, which also becomes lastApplyReport.
+  // to `onlyDevice` when given: the settings in one logged operation, then the button functions. Never
+  // throws: each device ends up applied, skipped or failed in the report, which also becomes lastApplyReport.
   Task<ApplyReport> apply(DeviceProfile profile, DeviceManager& manager,
                           std::optional<DeviceID> onlyDevice = std::nullopt, std::stop_token token = {});
   // Applies this device's entry of the most recently saved profile that applies on connection and has

@@ -193,6 +193,46 @@ TEST(ProfileApply, NothingToWriteStillReplacesTheLastReport) {
   }
 }
 
+ProgrammableControl control(std::uint16_t id, const char* name) {
+  ProgrammableControl c;
+  c.controlID = id;
+  c.name = QString::fromUtf8(name);
+  c.isReprogrammable = true;
+  c.isDivertable = true;
+  c.group = 1;
+  c.groupMask = 1;
+  return c;
+}
+
+// The button functions follow the settings' write, through the manager's button operations, and only
+// after it succeeded; capture takes the stored ones.
+TEST(ProfileApply, ButtonFunctionsFollowASuccessfulWrite) {
+  Fixture f;
+  f.mouse->script().offered.insert(DeviceCapability::buttonMapping);
+  f.mouse->script().controls = {control(0x53, "Back"), control(0x56, "Forward")};
+  f.listAll();
+  const auto mouse = f.device(mouseID);
+  ButtonConfiguration swapped;
+  swapped.remaps = {{0x53, 0x56}};
+
+  const auto report = f.apply(named("Buttons", {{mouseID, {.dpi = 1600, .buttons = swapped}}}));
+  EXPECT_EQ(report.applied, QStringList{"Mouse"});
+  EXPECT_EQ(f.since(f.mouse).first(), QStringLiteral("setDPI"));
+  EXPECT_TRUE(f.since(f.mouse).contains(QStringLiteral("remap")));
+  EXPECT_EQ(f.mouse->script().controls[0].remappedTo, 0x56);
+  EXPECT_EQ(f.h.manager->buttonConfiguration(*mouse), swapped);
+  EXPECT_EQ(await(f.store.capture(mouse, *f.h.manager)).buttons, swapped);
+
+  f.mouse->script().failures["setDPI"] = std::make_exception_ptr(DriverError::valueOutOfRange("DPI 9"));
+  ButtonConfiguration other;
+  other.remaps = {{0x56, 0x53}};
+  f.mark();
+  const auto failed = f.apply(named("Buttons", {{mouseID, {.dpi = 9, .buttons = other}}}));
+  EXPECT_EQ(failed.failures, QStringList{"Mouse: Value not supported by the device: DPI 9"});
+  EXPECT_EQ(f.since(f.mouse), QStringList{"setDPI"});
+  EXPECT_EQ(f.h.manager->buttonConfiguration(*mouse), swapped);
+}
+
 TEST(ProfileCapture, AReadyDeviceGivesEveryOfferedSetting) {
   Fixture f;
   f.headset->script().equalizer.bands.clear();  // an equalizer without bands still records them
