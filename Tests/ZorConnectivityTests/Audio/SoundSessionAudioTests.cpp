@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -211,21 +212,24 @@ TEST(SoundSessionMicrophone, ToggleIsConfirmedByTheServer) {
   ASSERT_TRUE(pactl({"get-default-source"}).endsWith(".monitor"));
   EXPECT_EQ(toggle(), MicrophoneMute::Result::noInput());
 
-  NullDevice mic({"sink_name=zorvane-test-mic", "media.class=Audio/Source/Virtual",
+  // The session remembers a device's mute by its name: a name of this run's own starts unmuted.
+  const QString name = QStringLiteral("zorvane-test-mic-%1").arg(QCoreApplication::applicationPid());
+  NullDevice mic({"sink_name=" + name, "media.class=Audio/Source/Virtual",
                   "sink_properties=\"device.description='Test Microphone'\""});
-  pactl({"set-default-source", "zorvane-test-mic"});
-  ASSERT_EQ(pactl({"get-source-mute", "zorvane-test-mic"}), "Mute: no");
+  pactl({"set-default-source", name});
+  ASSERT_EQ(pactl({"get-source-mute", name}), "Mute: no");
 
   EXPECT_EQ(toggle(), MicrophoneMute::Result::muted("Test Microphone"));
-  EXPECT_EQ(pactl({"get-source-mute", "zorvane-test-mic"}), "Mute: yes");
+  EXPECT_EQ(pactl({"get-source-mute", name}), "Mute: yes");
   EXPECT_EQ(toggle(), MicrophoneMute::Result::unmuted("Test Microphone"));
-  EXPECT_EQ(pactl({"get-source-mute", "zorvane-test-mic"}), "Mute: no");
+  EXPECT_EQ(pactl({"get-source-mute", name}), "Mute: no");
 
   // A caller that stops is answered at once; the server's late answer goes nowhere.
   std::stop_source stopped;
   stopped.request_stop();
   EXPECT_TRUE(test::expectError<CancellationError>(
       [&] { test::await(MicrophoneMute::toggle(platform, stopped.get_token())); }));
+  EXPECT_EQ(pactl({"get-source-mute", name}), "Mute: no");
   EXPECT_EQ(toggle(), MicrophoneMute::Result::muted("Test Microphone"));
 }
 

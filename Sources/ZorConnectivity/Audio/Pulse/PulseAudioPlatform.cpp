@@ -390,6 +390,12 @@ Step<T>* makeStep(Continuation<T> done, T failure, QByteArray source = {}) {
   return new Step<T>{std::move(done), std::move(failure), std::move(source)};
 }
 
+// A caller that has already stopped sends nothing: the server's answer could otherwise win the race
+// with the stop handler, which is only installed once the request is on its way.
+void throwIfStopped(const std::stop_token& token) {
+  if (token.stop_requested()) throw CancellationError();
+}
+
 template <typename T>
 auto cancelled() {
   return [](Continuation<T>& c) { c.resumeThrowing(CancellationError()); };
@@ -437,6 +443,7 @@ void onMuteSet(pa_context*, int success, void* userdata) {
 }  // namespace
 
 Task<std::optional<AudioSourceRecord>> PulseAudioPlatform::defaultSource(std::stop_token token) {
+  throwIfStopped(token);
   auto impl = impl_;
   co_return co_await suspend<SourceAnswer>(
       [impl](Continuation<SourceAnswer> done) {
@@ -456,6 +463,7 @@ Task<std::optional<AudioSourceRecord>> PulseAudioPlatform::defaultSource(std::st
 }
 
 Task<std::optional<bool>> PulseAudioPlatform::sourceMute(QString source, std::stop_token token) {
+  throwIfStopped(token);
   auto impl = impl_;
   const QByteArray name = source.toUtf8();
   co_return co_await suspend<std::optional<bool>>(
@@ -477,6 +485,7 @@ Task<std::optional<bool>> PulseAudioPlatform::sourceMute(QString source, std::st
 }
 
 Task<bool> PulseAudioPlatform::setSourceMute(QString source, bool muted, std::stop_token token) {
+  throwIfStopped(token);
   auto impl = impl_;
   const QByteArray name = source.toUtf8();
   co_return co_await suspend<bool>(
