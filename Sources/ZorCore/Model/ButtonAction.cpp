@@ -1,6 +1,7 @@
 #include "ZorCore/Model/ButtonAction.h"
 
 #include <QCoreApplication>
+#include <QHashFunctions>
 
 #include "ZorCore/Support/Coding.h"
 
@@ -21,6 +22,19 @@ std::optional<MouseClick> ownClick(std::uint16_t controlID) {
     default:
       return std::nullopt;
   }
+}
+
+size_t qHash(const ButtonAction& action, size_t seed) {
+  const ButtonAction::Case& c = action.value();
+  seed = qHashMulti(seed, c.index());
+  if (const auto* click = action.as<MouseClick>()) return qHashMulti(seed, int(*click));
+  if (const auto* system = action.as<SystemAction>()) return qHashMulti(seed, int(*system));
+  if (const auto* shortcut = action.as<KeyShortcut>()) {
+    return qHashMulti(seed, shortcut->keyCode, shortcut->modifiers, shortcut->display);
+  }
+  if (const auto* app = action.as<AppLaunch>()) return qHashMulti(seed, app->bundleID, app->name);
+  if (const auto* zor = action.as<ZorAction>()) return qHashMulti(seed, int(*zor));
+  return seed;
 }
 
 QString ButtonAction::displayName() const {

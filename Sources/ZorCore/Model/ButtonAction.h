@@ -3,6 +3,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -217,6 +218,9 @@ class ButtonAction {
   Case case_;
 };
 
+// Hashed by case, then payload, in step with operator==.
+size_t qHash(const ButtonAction& action, size_t seed = 0);
+
 template <>
 struct JsonCoding<KeyShortcut> {
   static QJsonValue encode(const KeyShortcut& v);
@@ -236,3 +240,8 @@ struct JsonCoding<ButtonAction> {
 };
 
 }  // namespace zor
+
+template <>
+struct std::hash<zor::ButtonAction> {
+  size_t operator()(const zor::ButtonAction& action) const noexcept { return qHash(action); }
+};

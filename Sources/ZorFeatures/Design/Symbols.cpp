@@ -104,6 +104,8 @@ constexpr Entry symbolTable[] = {
     {"forward", adwaita("actions/media-seek-forward")},
     {"mic.slash", adwaita("status/microphone-disabled")},
     {"macwindow", mdi("application")},
+    {"cursorarrow.click", mdi("cursor-default")},
+    {"app", mdi("apps")},
     // Gestures
     {"circle.circle", mdi("radiobox-marked")},
     {"arrow.up", mdi("arrow-up")},
