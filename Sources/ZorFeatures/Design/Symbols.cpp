@@ -130,6 +130,20 @@ constexpr Entry symbolTable[] = {
     {"chevron.right", mdi("chevron-right")},
     {"lock.fill", mdi("lock")},
     {"lock.shield", adwaita("status/security-high")},
+    // Notices, the menu-bar window and the onboarding
+    {"waveform.slash", mdi("volume-off")},
+    {"waveform", mdi("pulse")},
+    {"circle.dashed", mdi("checkbox-blank-circle-outline")},
+    {"mic.slash.fill", adwaita("status/microphone-disabled")},
+    {"mic.fill", adwaita("devices/audio-input-microphone")},
+    {"mic.badge.xmark", adwaita("status/microphone-hardware-disabled")},
+    {"accessibility", adwaita("legacy/preferences-desktop-accessibility")},
+    {"exclamationmark.arrow.triangle.2.circlepath", mdi("sync-alert")},
+    {"checkmark.circle.fill", mdi("check-circle")},
+    {"cursorarrow.click.2", mdi("cursor-pointer")},
+    {"menubar.rectangle", mdi("monitor")},
+    {"hand.tap", mdi("hand-pointing-right")},
+    {"gearshape", mdi("settings")},
     // What an unknown name draws.
     {"questionmark", mdi("help")},
 };

@@ -18,6 +18,7 @@
 // every read; `devicesChanged()` tells when they may read differently. Main thread only.
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "ZorCore/Manager/ProfileStore.h"
 #include "ZorCore/Manager/ZorSettings.h"
 #include "ZorCore/Model/AudioOutputStore.h"
+#include "ZorCore/Support/AsyncSerialGate.h"
 #include "ZorCore/Support/EnumTable.h"
 #include "ZorCore/Support/Feedback.h"
 #include "ZorFeatures/Shell/AppServices.h"
@@ -126,6 +128,15 @@ class AppModel final : public QObject {
   // allowed.
   void applyMouseScrolling();
 
+  // Carries out one of the application's own actions (from a global shortcut or a mouse button) and
+  // reports its outcome as an on-screen notice through the services; opening the window and a step
+  // that finds nothing to do are silent. Returns at once: switching the equalizer and stepping the
+  // noise control go on in tasks of their own. Never throws.
+  //
+  // A noise-control step waits for the one before it, so quick presses step one mode each. "Equalizer
+  // on" is shown once the engine took the start; when it could not start, the notice says why.
+  void perform(ZorAction action);
+
  signals:
   void changed();
   void tabChanged();
@@ -138,6 +149,9 @@ class AppModel final : public QObject {
   template <typename T>
   bool assign(T& field, T value);
   void followDevices();
+  static Task<void> switchEqualizerOn(QPointer<AppModel> self);
+  static Task<void> cycleNoiseControl(QPointer<AppModel> self);
+  static Task<void> stepNoiseControl(QPointer<AppModel> self);
 
   DeviceManager& manager_;
   ProfileStore& profiles_;
@@ -158,6 +172,8 @@ class AppModel final : public QObject {
   bool onboardingAllowed_ = true;
 
   std::vector<QMetaObject::Connection> deviceConnections_;
+  // One noise-control step at a time.
+  AsyncSerialGate noiseControlSteps_;
 };
 
 }  // namespace zor
