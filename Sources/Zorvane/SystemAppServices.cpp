@@ -255,4 +255,12 @@ QStringList SystemAppServices::otherScrollAppsRunning() const {
   return names;
 }
 
+QStringList SystemAppServices::runningApplicationIDs() const {
+  QStringList ids;
+  for (const RunningApplication& app : runningApplications(desktop_.procRoot)) {
+    if (app.applicationID) ids.append(*app.applicationID);
+  }
+  return ids;
+}
+
 }  // namespace zor

@@ -105,6 +105,7 @@ class SystemAppServices final : public AppServices {
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override;
+  QStringList runningApplicationIDs() const override;
 
  private:
   AutostartEntry autostart() const;

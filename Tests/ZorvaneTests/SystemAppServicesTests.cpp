@@ -284,6 +284,8 @@ TEST(SystemAppServices, RunningApplicationsFromProc) {
              "0::/user.slice/user-1000.slice/user@1000.service/app.slice/"
              "app-flatpak-com.logi.OptionsPlus-20.scope\n");
   EXPECT_TRUE(s.services->isLogitechSoftwareRunning());
+  // Only processes started as applications have an id; each process counts.
+  EXPECT_EQ(s.services->runningApplicationIDs(), (QStringList{"com.logitech.X", "com.logi.OptionsPlus"}));
 }
 
 TEST(SystemAppServices, ShowHUDWritesATraceNoteThenShowsTheNotice) {

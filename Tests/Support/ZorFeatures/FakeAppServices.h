@@ -36,6 +36,8 @@ class FakeAppServices final : public AppServices {
                               std::nullopt};
   MouseScrollStatus scrollStatus = MouseScrollStatus::active;
   QStringList scrollApps;
+  // The desktop application ids runningApplicationIDs() reports.
+  QStringList runningApps;
 
   // --- what was called ---
   // The name of every call, in order ("setLaunchAtLogin", "openSystemSettings", …); reads of the
@@ -70,6 +72,7 @@ class FakeAppServices final : public AppServices {
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override { return scrollApps; }
+  QStringList runningApplicationIDs() const override { return runningApps; }
 };
 
 }  // namespace zor::test
