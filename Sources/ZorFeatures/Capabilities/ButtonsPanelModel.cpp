@@ -163,6 +163,20 @@ Task<void> ButtonsPanelModel::runLoad(Self self) {
   emit self->changed();
 }
 
+Task<void> ButtonsPanelModel::apply(ButtonChoice choice, ProgrammableControl control) {
+  if (const auto* native = choice.as<ButtonChoice::Native>())
+    return remap(native->controlID, std::move(control));
+  if (const auto* action = choice.as<ButtonAction>())
+    return assign(ButtonAssignment::action(*action), std::move(control));
+  if (choice.as<ButtonChoice::Gestures>()) return giveGestures(std::move(control));
+  if (choice.as<ButtonChoice::Inherit>()) return assign(std::nullopt, std::move(control));
+  return nothing();
+}
+
+Task<void> ButtonsPanelModel::nothing() {
+  co_return;
+}
+
 Task<void> ButtonsPanelModel::remap(std::uint16_t targetID, ProgrammableControl control) {
   return runRemap(shared_from_this(), targetID, std::move(control));
 }

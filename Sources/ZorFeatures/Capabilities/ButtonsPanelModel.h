@@ -29,6 +29,7 @@
 #include "ZorCore/Model/ButtonAssignment.h"
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/Task.h"
+#include "ZorFeatures/Capabilities/ActionMenu.h"
 #include "ZorFeatures/Capabilities/AppInfo.h"
 #include "ZorFeatures/Capabilities/ButtonRowInputs.h"
 
@@ -88,6 +89,9 @@ class ButtonsPanelModel final : public QObject, public std::enable_shared_from_t
 
   // --- operations -----------------------------------------------------------------------------------
   Task<void> load();
+  // A row's menu choice: a function inside the mouse, an action, gestures, or following all apps.
+  // Recording a shortcut and choosing an application are the row's own; they change nothing here.
+  Task<void> apply(ButtonChoice choice, ProgrammableControl control);
   // The function of `targetID` inside the mouse (its own id: its own function). An id among no read
   // control changes nothing.
   Task<void> remap(std::uint16_t targetID, ProgrammableControl control);
@@ -110,6 +114,7 @@ class ButtonsPanelModel final : public QObject, public std::enable_shared_from_t
   ButtonsPanelModel(AppModel& model, std::shared_ptr<ManagedDevice> device, const AppDirectory& apps);
   using Self = std::shared_ptr<ButtonsPanelModel>;
   static Task<void> runLoad(Self self);
+  static Task<void> nothing();
   static Task<void> runRemap(Self self, std::uint16_t targetID, ProgrammableControl control);
   static Task<void> runAssign(Self self, std::optional<ButtonAssignment> assignment,
                               ProgrammableControl control);

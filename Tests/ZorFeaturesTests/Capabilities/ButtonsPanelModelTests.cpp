@@ -51,6 +51,27 @@ TEST(ButtonsPanelModel, OffersOnlyControlsTheUserMayChangeAndInAnAppOnlyDivertab
   EXPECT_EQ(ids(panel->rows()), (std::vector<std::uint16_t>{0x53, 0x56, 0xC3}));
 }
 
+TEST(ButtonsPanelModel, MenuChoicesBecomeTheirOperations) {
+  ButtonsFixture f;
+  auto panel = f.panel();
+  f.finish(panel->load());
+  const auto back = f.onDevice(0x53);
+  f.finish(panel->apply(ButtonChoice::native(0x52), back));
+  EXPECT_EQ(f.onDevice(0x53).remappedTo, 0x52);
+  f.finish(panel->apply(ButtonChoice::action(ButtonAction::nothing()), f.onDevice(0x53)));
+  EXPECT_EQ(f.settings().buttonAssignments().at(key).at(0x53),
+            ButtonAssignment::action(ButtonAction::nothing()));
+  f.finish(panel->apply(ButtonChoice::gestures(), f.onDevice(0x53)));
+  EXPECT_TRUE(f.settings().buttonAssignments().at(key).at(0x53).usesGestures());
+  // The row handles these itself.
+  const QStringList before = f.session()->buttonChanges();
+  f.finish(panel->apply(ButtonChoice::recordShortcut(), f.onDevice(0x53)));
+  f.finish(panel->apply(ButtonChoice::chooseApp(), f.onDevice(0x53)));
+  EXPECT_EQ(f.session()->buttonChanges(), before);
+  f.finish(panel->apply(ButtonChoice::inherit(), f.onDevice(0x53)));
+  EXPECT_FALSE(f.settings().buttonAssignments().contains(key));
+}
+
 TEST(ButtonsPanelModel, AFailedReadShowsTheMessageAndKeepsWhatWasRead) {
   {
     ButtonsFixture f(false);
