@@ -190,7 +190,7 @@ Task<DPIState> FakeSession::setDPI(std::int64_t dpi, std::stop_token stop) {
   const auto self = co_await begin(QStringLiteral("setDPI"), stop);
   if (!script_->dpi.support.contains(dpi))
     throw DriverError::valueOutOfRange(QStringLiteral("DPI %1").arg(dpi));
-  script_->dpi.current = dpi;
+  script_->dpi.current = script_->dpiAfterWrite.value_or(dpi);
   co_return copy(script_->dpi);
 }
 

@@ -36,6 +36,8 @@ struct FakeScript {
   DeviceInformation deviceInformation;
   std::vector<FirmwareComponent> firmware;
   DPIState dpi{1000, 1000, DPISupport::range(400, 4000, 50)};
+  // What the sensor takes after an accepted setDPI, when not the value sent (a sensor that rounds).
+  std::optional<std::int64_t> dpiAfterWrite;
   std::vector<ProgrammableControl> controls;
   std::set<NoiseControlMode> noiseModes{NoiseControlMode::noiseCancelling, NoiseControlMode::ambientSound,
                                         NoiseControlMode::off};

@@ -1,0 +1,141 @@
+#include "ZorFeatures/Capabilities/StepSlider.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ZorFeatures/Design/Painting.h"
+#include "ZorFeatures/Design/Zor.h"
+
+namespace zor {
+
+StepSlider::StepSlider(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
+  setAccessibleName(accessibleName);
+  setFocusPolicy(Qt::StrongFocus);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void StepSlider::setGrid(int min, int max, int step) {
+  min_ = min;
+  max_ = std::max(min, max);
+  step_ = std::max(1, step);
+  value_ = std::clamp(value_, min_, max_);
+  update();
+}
+
+void StepSlider::setShownValue(int value) {
+  value = std::clamp(value, min_, max_);
+  if (value == value_) return;
+  value_ = value;
+  update();
+}
+
+int StepSlider::snapped(int value) const {
+  const int clamped = std::clamp(value, min_, max_);
+  const double k = std::round(double(clamped - min_) / step_);
+  // The maximum stays reachable even when it lies off the grid.
+  if (clamped == max_) return max_;
+  return std::min(max_, min_ + int(k) * step_);
+}
+
+qreal StepSlider::knobCentreX(int value) const {
+  const qreal left = knobSize / 2.0;
+  const qreal width = std::max<qreal>(1, this->width() - knobSize);
+  const qreal fraction = max_ == min_ ? 0 : qreal(value - min_) / (max_ - min_);
+  return left + fraction * width;
+}
+
+int StepSlider::valueAt(qreal x) const {
+  const qreal width = std::max<qreal>(1, this->width() - knobSize);
+  const qreal fraction = std::clamp((x - knobSize / 2.0) / width, 0.0, 1.0);
+  return snapped(min_ + int(std::lround(fraction * (max_ - min_))));
+}
+
+void StepSlider::moveTo(int value) {
+  value = std::clamp(value, min_, max_);
+  if (value == value_) return;
+  value_ = value;
+  update();
+  emit moved(value_);
+}
+
+QSize StepSlider::sizeHint() const {
+  return {160, knobSize + 2};
+}
+
+QSize StepSlider::minimumSizeHint() const {
+  return {60, knobSize + 2};
+}
+
+void StepSlider::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (!isEnabled()) p.setOpacity(0.4);
+  const qreal cy = height() / 2.0;
+  const QRectF track(knobSize / 2.0 - trackHeight / 2.0, cy - trackHeight / 2.0,
+                     width() - knobSize + trackHeight, trackHeight);
+  p.fillPath(Paint::capsule(track), Zor::raised.resolve(this));
+  Paint::strokeRoundedInside(p, track, trackHeight / 2.0, Zor::hairline.resolve(this));
+  const qreal x = knobCentreX(value_);
+  const QRectF filled(track.left(), track.top(), x - track.left(), trackHeight);
+  if (filled.width() > 0) p.fillPath(Paint::capsule(filled), Zor::ink.resolve(this));
+  const QRectF knob(x - knobSize / 2.0, cy - knobSize / 2.0, knobSize, knobSize);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Zor::surface.resolve(this));
+  p.drawEllipse(knob);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Zor::strongHairline.resolve(this), 1));
+  p.drawEllipse(knob.adjusted(0.5, 0.5, -0.5, -0.5));
+  if (hasFocus()) {
+    p.setPen(QPen(Zor::ink.opacity(0.5f).resolve(this), 1.5));
+    p.drawEllipse(knob.adjusted(-1.5, -1.5, 1.5, 1.5));
+  }
+}
+
+void StepSlider::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  moveTo(valueAt(event->position().x()));
+}
+
+void StepSlider::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_) moveTo(valueAt(event->position().x()));
+}
+
+void StepSlider::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+}
+
+void StepSlider::keyPressEvent(QKeyEvent* event) {
+  // From an off-grid value a step lands on the grid first.
+  const int onGrid = snapped(value_);
+  switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+      moveTo(onGrid < value_ ? onGrid : snapped(value_ - step_));
+      break;
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+      moveTo(onGrid > value_ ? onGrid : snapped(std::min(max_, value_ + step_)));
+      break;
+    case Qt::Key_PageDown:
+      moveTo(snapped(value_ - 10 * step_));
+      break;
+    case Qt::Key_PageUp:
+      moveTo(snapped(value_ + 10 * step_));
+      break;
+    case Qt::Key_Home:
+      moveTo(min_);
+      break;
+    case Qt::Key_End:
+      moveTo(max_);
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+}  // namespace zor
