@@ -1,0 +1,196 @@
+#include "ZorFeatures/DeviceDetail/DeviceDetailView.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include "ZorFeatures/DeviceDetail/DeviceHero.h"
+#include "ZorFeatures/DeviceDetail/DeviceSectionContent.h"
+#include "ZorFeatures/Overview/DeferredRefresh.h"
+#include "ZorFeatures/Shell/AppModel.h"
+
+namespace zor {
+
+namespace {
+
+// The scroll area's page: the canvas behind everything, also below short content.
+class Canvas final : public QWidget {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Zor::canvas.resolve(this));
+  }
+};
+
+// Gives its one widget the full width up to a maximum, centred.
+class CentredColumn final : public QLayout {
+ public:
+  CentredColumn(QWidget* parent, int maxWidth) : QLayout(parent), maxWidth_(maxWidth) {
+    setContentsMargins(0, 0, 0, 0);
+  }
+  ~CentredColumn() override { delete item_; }
+
+  void addItem(QLayoutItem* item) override {
+    delete item_;
+    item_ = item;
+  }
+  int count() const override { return item_ ? 1 : 0; }
+  QLayoutItem* itemAt(int index) const override { return index == 0 ? item_ : nullptr; }
+  QLayoutItem* takeAt(int index) override {
+    if (index != 0) return nullptr;
+    QLayoutItem* item = item_;
+    item_ = nullptr;
+    return item;
+  }
+  QSize sizeHint() const override { return item_ ? item_->sizeHint() : QSize(); }
+  QSize minimumSize() const override { return item_ ? item_->minimumSize() : QSize(); }
+  Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
+  bool hasHeightForWidth() const override { return item_ && item_->hasHeightForWidth(); }
+  int heightForWidth(int width) const override {
+    return item_ ? item_->heightForWidth(std::min(width, maxWidth_)) : -1;
+  }
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    if (!item_) return;
+    const int w = std::min(rect.width(), maxWidth_);
+    item_->setGeometry(QRect(rect.x() + (rect.width() - w) / 2, rect.y(), w, rect.height()));
+  }
+
+ private:
+  int maxWidth_;
+  QLayoutItem* item_ = nullptr;
+};
+
+QString jackNoteText() {
+  return QCoreApplication::translate(
+      "Zorvane",
+      "On the headphone jack. The cable carries only sound: battery, noise control and the headphones' own "
+      "equalizer need Bluetooth. The system equalizer works on the cable.");
+}
+
+}  // namespace
+
+DeviceDetailView::DeviceDetailView(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent)
+    : QScrollArea(parent), model_(&model), device_(std::move(device)) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  useZorScrollBars(this);
+
+  auto* canvas = new Canvas;
+  auto* centring = new CentredColumn(canvas, maxColumnWidth);
+  column_ = new QWidget;
+  stack_ = new QVBoxLayout(column_);
+  stack_->setContentsMargins(Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page);
+  stack_->setSpacing(Zor::Spacing::xl);
+  centring->addWidget(column_);
+
+  hero_ = new DeviceHero(model, device_);
+  stack_->addWidget(hero_);
+
+  auto* note = new ZorCard(12);
+  jackNote_ = note;
+  auto* noteRow = new QHBoxLayout;
+  noteRow->setContentsMargins(0, 0, 0, 0);
+  noteRow->setSpacing(Zor::Spacing::m);
+  noteRow->addWidget(new InlineMessage(InlineMessage::Kind::info, jackNoteText()), 1, Qt::AlignTop);
+  auto* openSound = new ZorButton(QCoreApplication::translate("Zorvane", "Open Sound"));
+  openSound_ = openSound;
+  noteRow->addWidget(openSound, 0, Qt::AlignTop);
+  note->contentLayout()->addLayout(noteRow);
+  connect(openSound, &QAbstractButton::clicked, this, [this] {
+    if (model_) model_->setTab(AppTab::sound);
+  });
+  stack_->addWidget(note);
+
+  pickerSlot_ = new QWidget;
+  auto* pickerRow = new QHBoxLayout(pickerSlot_);
+  pickerRow->setContentsMargins(0, 0, 0, 0);
+  pickerRow->addStretch(1);
+  stack_->addWidget(pickerSlot_);
+
+  contentSlot_ = new QWidget;
+  auto* contentStack = new QVBoxLayout(contentSlot_);
+  contentStack->setContentsMargins(0, 0, 0, 0);
+  fade_ = new QGraphicsOpacityEffect(contentSlot_);
+  fade_->setEnabled(false);
+  contentSlot_->setGraphicsEffect(fade_);
+  fadeIn_ = new QVariantAnimation(this);
+  fadeIn_->setDuration(180);
+  fadeIn_->setEasingCurve(QEasingCurve::InOutQuad);
+  fadeIn_->setStartValue(0.0);
+  fadeIn_->setEndValue(1.0);
+  connect(fadeIn_, &QVariantAnimation::valueChanged, this,
+          [this](const QVariant& value) { fade_->setOpacity(value.toDouble()); });
+  // The effect renders everything inside it off screen: only while the fade runs.
+  connect(fadeIn_, &QVariantAnimation::finished, this, [this] { fade_->setEnabled(false); });
+  stack_->addWidget(contentSlot_);
+  stack_->addStretch(1);
+
+  setWidget(canvas);
+
+  deferred_ = new DeferredRefresh(this, [this] { refresh(); });
+  connect(device_.get(), &ManagedDevice::changed, deferred_, &DeferredRefresh::schedule);
+  connect(&model, &AppModel::devicesChanged, deferred_, &DeferredRefresh::schedule);
+  connect(&model.settings(), &ZorSettings::changed, deferred_, &DeferredRefresh::schedule);
+  connect(&model.audio(), &AudioOutputStore::changed, deferred_, &DeferredRefresh::schedule);
+
+  offered_ = sections(device_->capabilities(), device_->deviceClass());
+  rebuildPicker();
+  showContent();
+  refresh();
+}
+
+void DeviceDetailView::refresh() {
+  if (!model_) return;
+  setWindowTitle(device_->displayName());
+  const auto jackDevice = model_->analogHeadphonesDevice();
+  jackNote_->setVisible(jackDevice && jackDevice->id() == device_->id() && !device_->isConnected());
+
+  auto offered = sections(device_->capabilities(), device_->deviceClass());
+  if (offered != offered_) {
+    offered_ = std::move(offered);
+    const DeviceSection kept = keptSection(section_, offered_);
+    const bool moved = kept != section_;
+    section_ = kept;
+    rebuildPicker();
+    if (moved) showContent();
+  }
+}
+
+void DeviceDetailView::setSection(DeviceSection section) {
+  if (std::ranges::find(offered_, section) == offered_.end()) return;
+  if (picker_) picker_->setSelection(section);
+  if (section == section_) return;
+  section_ = section;
+  showContent();
+}
+
+void DeviceDetailView::rebuildPicker() {
+  delete picker_;
+  picker_ = new ZorSegmented<DeviceSection>(offered_, section_, SegmentedControl::Size::regular,
+                                            [](const DeviceSection& s) { return title(s); });
+  picker_->setAccessibleName(QCoreApplication::translate("Zorvane", "Sections"));
+  picker_->onChange([this](const DeviceSection& s) { setSection(s); });
+  static_cast<QHBoxLayout*>(pickerSlot_->layout())->insertWidget(0, picker_);
+}
+
+void DeviceDetailView::showContent() {
+  if (!model_) return;
+  delete content_;
+  content_ = makeSectionContent(section_, *model_, device_, contentSlot_);
+  contentSlot_->layout()->addWidget(content_);
+  fadeIn_->stop();
+  if (Motion::instant()) {
+    fade_->setEnabled(false);
+    return;
+  }
+  fade_->setOpacity(0);
+  fade_->setEnabled(true);
+  fadeIn_->start();
+}
+
+}  // namespace zor

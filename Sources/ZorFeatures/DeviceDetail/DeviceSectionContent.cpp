@@ -1,0 +1,40 @@
+#include "ZorFeatures/DeviceDetail/DeviceSectionContent.h"
+
+#include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
+#include "ZorFeatures/DeviceDetail/DeviceSettingsTab.h"
+
+namespace zor {
+
+namespace {
+
+// The content of a section whose panel is not there.
+QWidget* emptyContent(QWidget* parent) {
+  return new QWidget(parent);
+}
+
+}  // namespace
+
+QWidget* makeSectionContent(DeviceSection section, AppModel& model,
+                            const std::shared_ptr<ManagedDevice>& device, QWidget* parent) {
+  switch (section) {
+    case DeviceSection::overview:
+      return new DeviceOverviewTab(model, device, parent);
+    case DeviceSection::sensitivity:
+      return emptyContent(parent);
+    case DeviceSection::buttons:
+      return emptyContent(parent);
+    case DeviceSection::scrolling:
+      return emptyContent(parent);
+    case DeviceSection::noiseControl:
+      return emptyContent(parent);
+    case DeviceSection::equalizer:
+      return emptyContent(parent);
+    case DeviceSection::lighting:
+      return emptyContent(parent);
+    case DeviceSection::settings:
+      return new DeviceSettingsTab(model, device, parent);
+  }
+  return emptyContent(parent);
+}
+
+}  // namespace zor
