@@ -30,6 +30,7 @@ class FakeAppServices final : public AppServices {
   std::exception_ptr loginItemFailure;
   bool notificationsGranted = true;
   bool vendorSoftwareRunning = false;
+  bool adHocSigned = false;
   QString location = QStringLiteral("/usr/bin/zorvane");
   std::set<ZorAction> refusedHotKeys;
   HUDContent microphoneNotice{QStringLiteral("mic.slash"), QStringLiteral("No microphone connected"),
@@ -59,7 +60,7 @@ class FakeAppServices final : public AppServices {
   void activateMainWindow() override { calls << QStringLiteral("activateMainWindow"); }
   void relaunch() override { calls << QStringLiteral("relaunch"); }
   QString appLocation() const override { return location; }
-  bool isAdHocSigned() const override { return false; }
+  bool isAdHocSigned() const override { return adHocSigned; }
   void revealAppInFinder() override { calls << QStringLiteral("revealAppInFinder"); }
   void openSystemAudioRecordingSettings() override {
     calls << QStringLiteral("openSystemAudioRecordingSettings");
