@@ -11,6 +11,7 @@ namespace zor {
 namespace {
 
 constexpr Motion::Curve ringMotion = Motion::Curve::easeOut(0.15);
+constexpr float dimmedOpacity = 0.55f;
 
 }  // namespace
 
@@ -29,6 +30,12 @@ void VerticalSlider::setValue(double value) {
   if (value == value_) return;
   value_ = value;
   setAccessibleDescription(SliderGeometry::accessibilityValue(value_));
+  update();
+}
+
+void VerticalSlider::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
   update();
 }
 
@@ -64,8 +71,8 @@ void VerticalSlider::keyPressEvent(QKeyEvent* event) {
 
 void VerticalSlider::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
-  keyboardUsed_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                  reason == Qt::ShortcutFocusReason;
+  keyboardUsed_ =
+      reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
   updateRing();
   QWidget::focusInEvent(event);
 }
@@ -83,6 +90,7 @@ void VerticalSlider::updateRing() {
 void VerticalSlider::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
+  if (dimmed_) p.setOpacity(dimmedOpacity);
   const SliderGeometry g = geometry();
   const double cx = width() / 2.0;
   const double thumbY = g.thumbY(std::clamp(value_, lo_, hi_));
@@ -141,7 +149,16 @@ BandSlider::BandSlider(const QString& label, double lo, double hi, int height, Q
 void BandSlider::setValue(double value) {
   slider_->setValue(value);
   readout_->setText(SliderGeometry::readout(value));
-  readout_->setColor(value != 0 ? Zor::ink : Zor::secondary);
+  const DynamicColor colour = value != 0 ? Zor::ink : Zor::secondary;
+  readout_->setColor(dimmed_ ? colour.opacity(dimmedOpacity) : colour);
+}
+
+void BandSlider::setDimmed(bool dimmed) {
+  if (dimmed == dimmed_) return;
+  dimmed_ = dimmed;
+  slider_->setDimmed(dimmed);
+  label_->setColor(dimmed ? Zor::secondary.opacity(dimmedOpacity) : Zor::secondary);
+  setValue(value());
 }
 
 // ---- Divider ----------------------------------------------------------------------------------------

@@ -31,6 +31,8 @@ class VerticalSlider final : public QWidget {
   double hi() const { return hi_; }
   SliderGeometry geometry() const { return SliderGeometry(lo_, hi_, height()); }
   bool showsFocusRing() const { return hasFocus() && keyboardUsed_; }
+  // Drawn at 55 % when dimmed; it stays usable.
+  void setDimmed(bool dimmed);
 
   // Called with each new value the user asks for (also one equal to the shown value from a key at
   // its limit is not reported).
@@ -58,6 +60,7 @@ class VerticalSlider final : public QWidget {
   int height_;
   double value_ = 0;
   bool keyboardUsed_ = false;
+  bool dimmed_ = false;
   Motion::Value ring_;
   std::function<void(double)> onChange_;
   std::function<void()> onRelease_;
@@ -72,6 +75,9 @@ class BandSlider final : public QWidget {
 
   double value() const { return slider_->value(); }
   void setValue(double value);
+  // Readout, slider and label at 55 %; still usable.
+  void setDimmed(bool dimmed);
+  bool isDimmed() const { return dimmed_; }
   void onChange(std::function<void(double)> callback) { slider_->onChange(std::move(callback)); }
   void onRelease(std::function<void()> callback) { slider_->onRelease(std::move(callback)); }
 
@@ -83,6 +89,7 @@ class BandSlider final : public QWidget {
   ZorLabel* readout_;
   VerticalSlider* slider_;
   ZorLabel* label_;
+  bool dimmed_ = false;
 };
 
 // A 1-point Zor::hairline line: horizontal across the width (starting `indent` points in), or

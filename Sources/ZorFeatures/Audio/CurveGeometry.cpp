@@ -62,7 +62,8 @@ double GainVector::magnitudeSquared() const {
 CurveGeometry::CurveGeometry(QSizeF size, std::span<const double> gains, std::span<const double> frequencies)
     : size_(size), range_(rangeFor(gains)) {
   if (frequencies.empty()) {
-    frequencies_.assign(EqualizerPresetLibrary::frequencies.begin(), EqualizerPresetLibrary::frequencies.end());
+    frequencies_.assign(EqualizerPresetLibrary::frequencies.begin(),
+                        EqualizerPresetLibrary::frequencies.end());
   } else {
     frequencies_.assign(frequencies.begin(), frequencies.end());
   }

@@ -32,18 +32,21 @@ StatusLine statusLine(const SystemEqualizerStatus& status, bool isAvailable) {
   const Colours colours = std::visit(
       [](const auto& c) -> Colours {
         using C = std::decay_t<decltype(c)>;
-        if constexpr (std::is_same_v<C, SystemEqualizerStatus::Running>) return {Zor::success, Zor::secondary};
+        if constexpr (std::is_same_v<C, SystemEqualizerStatus::Running>)
+          return {Zor::success, Zor::secondary};
         if constexpr (std::is_same_v<C, SystemEqualizerStatus::Starting> ||
                       std::is_same_v<C, SystemEqualizerStatus::WaitingForAudio>)
           return {Zor::warning, Zor::secondary};
-        if constexpr (std::is_same_v<C, SystemEqualizerStatus::NeedsPermission>) return {Zor::warning, Zor::warning};
+        if constexpr (std::is_same_v<C, SystemEqualizerStatus::NeedsPermission>)
+          return {Zor::warning, Zor::warning};
         if constexpr (std::is_same_v<C, SystemEqualizerStatus::Blocked> ||
                       std::is_same_v<C, SystemEqualizerStatus::Failed>)
           return {Zor::danger, Zor::danger};
         return {Zor::secondary, Zor::secondary};
       },
       status.value());
-  return {colours.dot, colours.text, isAvailable ? status.displayText() : ztr("Not available in this build.")};
+  return {colours.dot, colours.text,
+          isAvailable ? status.displayText() : ztr("Not available in this build.")};
 }
 
 bool showsRecovery(const SystemEqualizerStatus& status) {
@@ -57,7 +60,7 @@ std::optional<QString> outputWarning(const SystemEqualizerStatus& status,
     if (!output.isDefault) continue;
     if (!runsOnOtherDriver(output)) return std::nullopt;
     return ztr("“%1” is the current output and already processes system audio. Choose your headphones or "
-              "speakers as the output to use this equalizer.")
+               "speakers as the output to use this equalizer.")
         .arg(output.name);
   }
   return std::nullopt;
@@ -65,7 +68,9 @@ std::optional<QString> outputWarning(const SystemEqualizerStatus& status,
 
 QString clippingDetail(const SystemEqualizerSettings& settings) {
   const double preamp = settings.preampDB();
-  if (preamp < 0) {
+  // A lowering that rounds to 0.0 dB (a curve of cuts whose filters overlap by a hair) is no lowering
+  // to speak of.
+  if (preamp <= -0.05) {
     return ztr("Overall level lowered by %1 dB to make room for the highest boost.")
         .arg(QString::asprintf("%.1f", -preamp));
   }
@@ -74,7 +79,8 @@ QString clippingDetail(const SystemEqualizerSettings& settings) {
 
 QString separateCurvesDetail(bool separateCurves, const std::optional<AudioOutputDevice>& currentOutput) {
   if (separateCurves && currentOutput) {
-    return ztr("Editing the curve for %1. Switch the output and its own curve comes back.").arg(currentOutput->name);
+    return ztr("Editing the curve for %1. Switch the output and its own curve comes back.")
+        .arg(currentOutput->name);
   }
   return ztr("Headphones and speakers each keep their own curve, applied when they become the output.");
 }

@@ -1,7 +1,6 @@
 #include "ZorFeatures/Audio/SystemEqualizerPanel.h"
 
 #include <QFile>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -79,7 +78,7 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   header->setSpacing(Zor::Spacing::m);
   header->addWidget(new SectionHeader(ztr("System equalizer"),
                                       ztr("Shapes the sound of every app on this Mac. Separate from your "
-                                         "headphones' own equalizer.")),
+                                          "headphones' own equalizer.")),
                     1, Qt::AlignTop);
   enabled_ = new ZorSwitch(ztr("System equalizer"), false);
   enabled_->setCheckable(true);
@@ -128,13 +127,15 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   // Mode, presets and Reset.
   auto* modeRow = new QHBoxLayout;
   modeRow->setSpacing(Zor::Spacing::m);
-  mode_ = new ZorSegmented<Mode>({Mode::basic, Mode::advanced}, store.settings().mode,
-                                 SegmentedControl::Size::regular, [](const Mode& m) { return displayName(m); });
+  mode_ =
+      new ZorSegmented<Mode>({Mode::basic, Mode::advanced}, store.settings().mode,
+                             SegmentedControl::Size::regular, [](const Mode& m) { return displayName(m); });
   mode_->onChange([this](const Mode& m) { chooseMode(m); });
   modeRow->addWidget(mode_);
   modeRow->addStretch(1);
   std::vector<DropdownItem<QString>> items;
-  for (const SystemEqualizerPreset& preset : store.presets()) items.push_back({preset.id, preset.name, std::nullopt});
+  for (const SystemEqualizerPreset& preset : store.presets())
+    items.push_back({preset.id, preset.name, std::nullopt});
   presets_ = new ZorDropdown<QString>({{QStringLiteral("presets"), std::nullopt, std::nullopt, items}},
                                       store.settings().presetID, QString(), "slider.vertical.3"_sym, 200,
                                       [this](const QString& id) { choosePreset(id); });
@@ -191,7 +192,6 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   basic->addStretch(1);
   slidersLayout->addWidget(advancedRow_);
   slidersLayout->addWidget(basicRow_);
-  sliders_->setGraphicsEffect(new QGraphicsOpacityEffect(sliders_));
   column->addWidget(sliders_);
 
   column->addWidget(new Divider(Qt::Horizontal));
@@ -236,7 +236,7 @@ QWidget* SystemEqualizerPanel::makeToggleRow(ZorSwitch*& toggle, ZorLabel*& deta
 }
 
 qreal SystemEqualizerPanel::slidersOpacity() const {
-  return static_cast<QGraphicsOpacityEffect*>(sliders_->graphicsEffect())->opacity();
+  return bands_.front()->isDimmed() ? dimmedOpacity : 1;
 }
 
 void SystemEqualizerPanel::withMotion(Motion::Curve curve, const std::function<void()>& change) {
@@ -247,7 +247,8 @@ void SystemEqualizerPanel::withMotion(Motion::Curve curve, const std::function<v
 
 void SystemEqualizerPanel::chooseMode(Mode mode) {
   if (!model_) return;
-  withMotion(modeMotion, [&] { model_->equalizer().update([mode](SystemEqualizerSettings& s) { s.mode = mode; }); });
+  withMotion(modeMotion,
+             [&] { model_->equalizer().update([mode](SystemEqualizerSettings& s) { s.mode = mode; }); });
   refresh();
 }
 
@@ -319,16 +320,19 @@ void SystemEqualizerPanel::refresh() {
 
   advancedRow_->setVisible(advanced);
   basicRow_->setVisible(!advanced);
-  for (std::size_t i = 0; i < bands_.size() && i < settings.bands.size(); ++i) bands_[i]->setValue(settings.bands[i]);
+  for (std::size_t i = 0; i < bands_.size() && i < settings.bands.size(); ++i)
+    bands_[i]->setValue(settings.bands[i]);
   basic_[0]->setValue(settings.bass);
   basic_[1]->setValue(settings.mid);
   basic_[2]->setValue(settings.treble);
-  static_cast<QGraphicsOpacityEffect*>(sliders_->graphicsEffect())->setOpacity(settings.isEnabled ? 1 : dimmedOpacity);
+  for (BandSlider* slider : bands_) slider->setDimmed(!settings.isEnabled);
+  for (BandSlider* slider : basic_) slider->setDimmed(!settings.isEnabled);
 
   clipping_->setChecked(settings.preventClipping);
   clippingDetail_->setText(SoundPresentation::clippingDetail(settings));
   separate_->setChecked(store.separateCurves());
-  separateDetail_->setText(SoundPresentation::separateCurvesDetail(store.separateCurves(), store.currentOutput()));
+  separateDetail_->setText(
+      SoundPresentation::separateCurvesDetail(store.separateCurves(), store.currentOutput()));
 }
 
 }  // namespace zor

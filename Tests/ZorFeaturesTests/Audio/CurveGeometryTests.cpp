@@ -20,7 +20,8 @@ TEST(CurveGeometry, ScaleWidensOnlyBeyondTwelve) {
     double range;
   };
   const Case cases[] = {
-      {{}, 12}, {tenOf(0), 12}, {tenOf(12), 12}, {tenOf(-12), 12}, {{0, 12.5}, 24}, {{-13}, 24}, {tenOf(24), 24},
+      {{}, 12},        {tenOf(0), 12}, {tenOf(12), 12}, {tenOf(-12), 12},
+      {{0, 12.5}, 24}, {{-13}, 24},    {tenOf(24), 24},
   };
   for (const Case& c : cases) EXPECT_EQ(CurveGeometry::rangeFor(c.gains), c.range);
 
@@ -53,9 +54,12 @@ TEST(CurveGeometry, GainUnderThePointerIsWholeAndWithinTwentyFour) {
     int gain;
   };
   const Case cases[] = {
-      {95, 0},         {10, 12},  {180, -12},
-      {-200, 24},      // far above the plot: beyond the scale, never beyond 24
-      {400, -24},      {95 - 170.0 / 24 * 0.5, 1},  // +0.5 dB rounds away from zero
+      {95, 0},
+      {10, 12},
+      {180, -12},
+      {-200, 24},  // far above the plot: beyond the scale, never beyond 24
+      {400, -24},
+      {95 - 170.0 / 24 * 0.5, 1},  // +0.5 dB rounds away from zero
       {95 + 170.0 / 24 * 0.5, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(g.gainAt(c.y), c.gain) << c.y;
@@ -136,7 +140,8 @@ TEST(SliderGeometry, ThumbAndPointer) {
 }
 
 TEST(SliderGeometry, OneValueRangesAndShortSlidersCentreTheThumbAndIgnoreThePointer) {
-  for (const SliderGeometry& s : {SliderGeometry(5, 5, 150), SliderGeometry(-6, 6, 16), SliderGeometry(-6, 6, 4)}) {
+  for (const SliderGeometry& s :
+       {SliderGeometry(5, 5, 150), SliderGeometry(-6, 6, 16), SliderGeometry(-6, 6, 4)}) {
     EXPECT_TRUE(s.isFixed());
     EXPECT_EQ(s.valueAt(20), std::nullopt);
     EXPECT_TRUE(std::isfinite(s.thumbY(5)));

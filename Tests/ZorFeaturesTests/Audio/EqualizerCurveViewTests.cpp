@@ -136,7 +136,9 @@ TEST(EqualizerCurveViewSnapshot, Gains) {
             EXPECT_TRUE(test::near(test::pixel(image, centre), middle, 6)) << i;
           }
           // The background between the grid lines, away from the line.
-          if (c.active) EXPECT_TRUE(test::near(test::pixel(image, view.toView({g.x(45), g.y(-1.5 * g.range() / 2)})), back, 6));
+          if (c.active)
+            EXPECT_TRUE(
+                test::near(test::pixel(image, view.toView({g.x(45), g.y(-1.5 * g.range() / 2)})), back, 6));
         });
   }
 }
