@@ -144,6 +144,15 @@ constexpr Entry symbolTable[] = {
     {"menubar.rectangle", mdi("monitor")},
     {"hand.tap", mdi("hand-pointing-right")},
     {"gearshape", mdi("settings")},
+    // Buttons page
+    {"square.grid.2x2", mdi("view-grid")},
+    {"plus", mdi("plus")},
+    {"folder", mdi("folder-outline")},
+    {"app.badge", mdi("application")},
+    {"record.circle", mdi("record")},
+    {"hand.draw", mdi("cursor-move")},
+    {"nosign", mdi("block-helper")},
+    {"arrow.turn.up.left", mdi("undo-variant")},
     // What an unknown name draws.
     {"questionmark", mdi("help")},
 };
