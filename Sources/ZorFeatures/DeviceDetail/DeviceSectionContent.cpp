@@ -1,5 +1,6 @@
 #include "ZorFeatures/DeviceDetail/DeviceSectionContent.h"
 
+#include "ZorFeatures/Capabilities/ButtonsPanel.h"
 #include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
 #include "ZorFeatures/DeviceDetail/DeviceSettingsTab.h"
 
@@ -22,7 +23,7 @@ QWidget* makeSectionContent(DeviceSection section, AppModel& model,
     case DeviceSection::sensitivity:
       return emptyContent(parent);
     case DeviceSection::buttons:
-      return emptyContent(parent);
+      return new ButtonsPanel(model, device, parent);
     case DeviceSection::scrolling:
       return emptyContent(parent);
     case DeviceSection::noiseControl:
