@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "ZorConnectivity/Input/Linux/DesktopScrollSetting.h"
 #include "ZorCore/Support/Log.h"
 #include "ZorCore/Support/ProtocolTrace.h"
 #include "ZorCore/Support/TaskHandle.h"
@@ -253,6 +254,10 @@ QStringList SystemAppServices::otherScrollAppsRunning() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+bool SystemAppServices::systemScrollsNaturally() const {
+  return linuxinput::desktopScrollsMiceNaturally();
 }
 
 QStringList SystemAppServices::runningApplicationIDs() const {

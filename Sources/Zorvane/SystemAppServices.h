@@ -105,6 +105,8 @@ class SystemAppServices final : public AppServices {
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override;
+  // The direction the wheel tap itself follows for "same as the system".
+  bool systemScrollsNaturally() const override;
   QStringList runningApplicationIDs() const override;
 
  private:

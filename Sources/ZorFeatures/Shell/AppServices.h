@@ -68,6 +68,9 @@ class AppServices {
   virtual MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) = 0;
   // Names of other running scrolling utilities, sorted; a name twice when it runs twice.
   virtual QStringList otherScrollAppsRunning() const = 0;
+  // Whether the desktop scrolls mice naturally, which is what following the system's direction
+  // means for the wheel. Read anew on every call; true where the desktop cannot be asked.
+  virtual bool systemScrollsNaturally() const { return true; }
   // The desktop application ids of the applications running now, in no order, an id once per
   // process (so possibly several times).
   virtual QStringList runningApplicationIDs() const = 0;

@@ -37,6 +37,7 @@ class FakeAppServices final : public AppServices {
                               std::nullopt};
   MouseScrollStatus scrollStatus = MouseScrollStatus::active;
   QStringList scrollApps;
+  bool naturalScrolling = true;
   // The desktop application ids runningApplicationIDs() reports.
   QStringList runningApps;
 
@@ -73,6 +74,7 @@ class FakeAppServices final : public AppServices {
   void setShowsInDock(bool shows) override;
   MouseScrollStatus applyMouseScrolling(const MouseScrollSettings& settings) override;
   QStringList otherScrollAppsRunning() const override { return scrollApps; }
+  bool systemScrollsNaturally() const override { return naturalScrolling; }
   QStringList runningApplicationIDs() const override { return runningApps; }
 };
 

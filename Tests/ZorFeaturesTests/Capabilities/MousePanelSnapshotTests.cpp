@@ -8,6 +8,7 @@
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorFeatures/Capabilities/DPIPanel.h"
+#include "ZorFeatures/Capabilities/MouseScrollingPanel.h"
 
 namespace zor {
 namespace {
@@ -92,6 +93,38 @@ TEST(MousePanelSnapshots, DPIPanelStates) {
   {
     DPIScene scene({1000, 1000, DPISupport::list({})});
     test::forEveryLook(u"DPIPanel/reading"_s, [&] { return scene.panel(); });
+  }
+}
+
+TEST(MousePanelSnapshots, MouseScrollingPanelStates) {
+  struct State {
+    const char* name;
+    bool enabled;
+    MouseScrollStatus status;
+    QStringList otherApps;
+    bool natural;
+  };
+  const State states[] = {
+      {"off-with-other-app", false, MouseScrollStatus::off, {u"LinearMouse"_s, u"Mos"_s}, true},
+      {"needs-permission", true, MouseScrollStatus::needsAccessibility, {}, false},
+      {"active", true, MouseScrollStatus::active, {}, true},
+  };
+  for (const State& state : states) {
+    test::ModelHarness h;
+    h.services.scrollStatus = state.status;
+    h.services.scrollApps = state.otherApps;
+    h.services.naturalScrolling = state.natural;
+    h.devices.settings.setMouseScrolling(
+        MouseScrollSettings(state.enabled, true, 1.25, MouseScrollDirection::followSystem));
+    h.model.setMouseScrollStatus(state.status);
+    test::forEveryLook(u"MouseScrollingPanel/"_s + QLatin1StringView(state.name), [&] {
+      auto panel = std::make_unique<MouseScrollingPanel>(h.model, h.devices.clock);
+      panel->setAttribute(Qt::WA_DontShowOnScreen);
+      panel->resize(620, 100);
+      panel->show();
+      TestClock::settle();
+      return panel;
+    });
   }
 }
 
