@@ -101,6 +101,7 @@ constexpr Entry symbolTable[] = {
     {"speaker.minus", adwaita("status/audio-volume-low")},
     {"speaker.slash", adwaita("status/audio-volume-muted")},
     {"speaker.wave.2", adwaita("status/audio-volume-medium")},
+    {"speaker.wave.2.fill", mdi("volume-high")},
     {"forward", adwaita("actions/media-seek-forward")},
     {"mic.slash", adwaita("status/microphone-disabled")},
     {"macwindow", mdi("application")},
