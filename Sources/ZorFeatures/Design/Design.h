@@ -9,6 +9,7 @@
 //   ZorControls.h    ZorCard, ZorSwitch, ZorButton
 //   ZorSegmented.h   ZorSegmented<T>
 //   ZorDropdown.h    ZorDropdown<T>, DropdownSection<T>, DropdownItem<T>
+//   ZorTextField.h   ZorTextField, applyTextColors
 //   Components.h     StatusPill, ConnectionDot, InfoRow, SectionHeader, InlineMessage
 //   PageScaffold.h   the frame of a top-level page
 //   HoverCard.h      HoverCard, PressableButton, cardHovered
@@ -34,3 +35,4 @@
 #include "ZorFeatures/Design/ZorLabel.h"
 #include "ZorFeatures/Design/ZorScrollBars.h"
 #include "ZorFeatures/Design/ZorSegmented.h"
+#include "ZorFeatures/Design/ZorTextField.h"

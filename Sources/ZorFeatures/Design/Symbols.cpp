@@ -154,6 +154,18 @@ constexpr Entry symbolTable[] = {
     {"hand.draw", mdi("cursor-move")},
     {"nosign", mdi("block-helper")},
     {"arrow.turn.up.left", mdi("undo-variant")},
+    // Profiles page and new profile sheet
+    {"rectangle.stack", mdi("layers")},
+    {"ellipsis.circle", adwaita("actions/view-more-horizontal")},
+    {"briefcase", mdi("briefcase")},
+    {"music.note", mdi("music-note")},
+    {"moon", mdi("weather-night")},
+    {"house", mdi("home")},
+    {"paintbrush", mdi("brush")},
+    // Feedback tab
+    {"star", mdi("star-outline")},
+    {"star.fill", mdi("star")},
+    {"heart.fill", mdi("heart")},
     // What an unknown name draws.
     {"questionmark", mdi("help")},
 };
