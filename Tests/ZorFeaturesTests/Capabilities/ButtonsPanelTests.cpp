@@ -80,6 +80,21 @@ TEST(ButtonsPanel, ReadsOnAppearanceThenShowsRowsScopeAndDetails) {
   EXPECT_TRUE(s.page->accessWarning()->isVisible());
   EXPECT_TRUE(s.page->liveTest()->isVisible());
   EXPECT_EQ(s.page->rows()[1]->menu()->label(), u"Back (⌘[)"_s);
+
+  // "Allow" asks for the permission and opens the settings where it is granted.
+  const int asked = s.f.performer->accessRequests;
+  s.page->accessWarning()->findChild<QAbstractButton*>()->click();
+  EXPECT_EQ(s.f.performer->accessRequests, asked + 1);
+  EXPECT_TRUE(s.f.h->services.calls.contains(u"openAccessibilitySettings"_s));
+  s.f.performer->allowed = true;
+  s.f.h->devices.advance(2s);
+  s.settle();
+  EXPECT_FALSE(s.page->accessWarning()->isVisible());
+
+  EXPECT_FALSE(s.page->vendorWarning()->isVisible());
+  s.f.h->services.vendorSoftwareRunning = true;
+  s.settle();
+  EXPECT_TRUE(s.page->vendorWarning()->isVisible());
 }
 
 TEST(ButtonsPanel, AFailedFirstReadShowsOnlyTheMessage) {

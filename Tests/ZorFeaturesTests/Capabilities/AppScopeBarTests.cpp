@@ -1,0 +1,87 @@
+// The scope bar and its picker: chips follow the scope handed in, the picker lists running
+// applications not yet in the bar, and whatever is picked goes to the caller.
+
+#include <gtest/gtest.h>
+
+#include "Support/Async.h"
+#include "Support/ZorFeatures/FakeAppServices.h"
+#include "ZorFeatures/Capabilities/AppScopeBar.h"
+#include "ZorFeaturesTests/Capabilities/ButtonsFixture.h"
+
+namespace zor {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+struct BarScene {
+  QTemporaryDir folder;
+  std::optional<QString> chosenFile;
+  AppDirectory apps{{folder.path()}, [this](QWidget*, const QString&) { return chosenFile; }};
+  test::FakeAppServices services;
+  std::vector<std::optional<QString>> scopes;
+  std::vector<AppInfo> added;
+  std::unique_ptr<AppScopeBar> bar;
+
+  BarScene() {
+    test::writeEntry(folder.path(), u"org.example.Browser"_s, test::appEntry("Browser"));
+    test::writeEntry(folder.path(), u"org.example.Editor"_s, test::appEntry("Editor"));
+    test::writeEntry(folder.path(), u"org.example.Files"_s, test::appEntry("Files"));
+    bar = std::make_unique<AppScopeBar>(
+        apps, services, std::vector<AppInfo>{apps.info(u"org.example.Editor"_s)}, std::nullopt,
+        [this](std::optional<QString> s) { scopes.push_back(s); },
+        [this](const AppInfo& a) { added.push_back(a); });
+    bar->show();
+  }
+  QStringList pickerTitles() const {
+    QStringList titles;
+    for (QAbstractButton* row : bar->picker()->rows()) titles << row->text();
+    return titles;
+  }
+};
+
+TEST(AppScopeBar, ChipsReportTheirScopeAndShowTheOneHandedIn) {
+  BarScene s;
+  const auto chips = s.bar->chips();
+  ASSERT_EQ(chips.size(), 2u);
+  EXPECT_EQ(chips[0]->text(), u"All apps"_s);
+  EXPECT_EQ(chips[1]->text(), u"Editor"_s);
+  EXPECT_TRUE(chips[0]->isChecked());
+  chips[1]->click();
+  EXPECT_EQ(s.scopes, (std::vector<std::optional<QString>>{u"org.example.Editor"_s}));
+  EXPECT_TRUE(chips[0]->isChecked());  // until the caller sets it
+  s.bar->setScope(u"org.example.Editor"_s);
+  EXPECT_FALSE(chips[0]->isChecked());
+  EXPECT_TRUE(chips[1]->isChecked());
+}
+
+TEST(AppScopeBar, ThePickerListsRunningAppsNotInTheBarOnceEach) {
+  BarScene s;
+  s.bar->addButton()->click();
+  ASSERT_TRUE(s.bar->picker());
+  EXPECT_EQ(s.pickerTitles(), QStringList{u"Choose another app…"_s});  // nothing running but us
+  s.bar->addButton()->click();
+  test::drainEvents();
+  EXPECT_FALSE(s.bar->picker());
+
+  s.services.runningApps = {u"org.example.Files"_s, u"org.example.Editor"_s, u"org.example.Browser"_s,
+                            u"org.example.Files"_s};
+  s.bar->addButton()->click();
+  EXPECT_EQ(s.pickerTitles(), (QStringList{u"Browser"_s, u"Files"_s, u"Choose another app…"_s}));
+  s.bar->picker()->rows()[1]->click();
+  test::drainEvents();
+  EXPECT_FALSE(s.bar->picker());
+  ASSERT_EQ(s.added.size(), 1u);
+  EXPECT_EQ(s.added[0].id, u"org.example.Files"_s);
+  EXPECT_TRUE(s.scopes.empty());
+
+  // The chooser may return an application the bar has already; the caller decides.
+  s.chosenFile = s.folder.filePath(u"org.example.Editor.desktop"_s);
+  s.bar->addButton()->click();
+  s.bar->picker()->rows().back()->click();
+  test::drainEvents();
+  ASSERT_EQ(s.added.size(), 2u);
+  EXPECT_EQ(s.added[1].id, u"org.example.Editor"_s);
+}
+
+}  // namespace
+}  // namespace zor
