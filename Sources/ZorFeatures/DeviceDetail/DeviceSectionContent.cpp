@@ -1,6 +1,8 @@
 #include "ZorFeatures/DeviceDetail/DeviceSectionContent.h"
 
 #include "ZorFeatures/Capabilities/ButtonsPanel.h"
+#include "ZorFeatures/Capabilities/EqualizerPanel.h"
+#include "ZorFeatures/Capabilities/NoiseControlPanel.h"
 #include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
 #include "ZorFeatures/DeviceDetail/DeviceSettingsTab.h"
 
@@ -27,9 +29,9 @@ QWidget* makeSectionContent(DeviceSection section, AppModel& model,
     case DeviceSection::scrolling:
       return emptyContent(parent);
     case DeviceSection::noiseControl:
-      return emptyContent(parent);
+      return new NoiseControlPanel(model, device, parent);
     case DeviceSection::equalizer:
-      return emptyContent(parent);
+      return new EqualizerPanel(model, device, parent);
     case DeviceSection::lighting:
       return emptyContent(parent);
     case DeviceSection::settings:
