@@ -443,7 +443,8 @@ void ButtonsPanel::rebuildDetails() {
 void ButtonsPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;
-  // Each appearance reads the controls once.
+  // Each appearance reads the controls once. The read is not stopped when the page goes: a stopped
+  // read would be recorded as the device's failure.
   start([](std::shared_ptr<ButtonsPanelModel> p) { return p->load(); });
   if (!status_.isValid() || status_.isCancelled() || status_.isFinished()) {
     auto panel = panel_;

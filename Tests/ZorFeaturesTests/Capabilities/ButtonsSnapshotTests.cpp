@@ -49,6 +49,8 @@ TEST(ButtonsSnapshots, AllAppsWithGesturesAndAnAppOfItsOwn) {
   SnapshotScene scene({{{0xC3, ButtonAssignment::defaultGestures(ButtonAction::click(MouseClick::middle))}},
                        {{u"org.example.Browser"_s, {{0x53, copy}}}}});
   test::forEveryLook("ButtonsPanel/all-apps", [&] { return scene.page(); });
+  test::forEveryLook("ButtonsPanel/details",
+                     [&] { return scene.page([](ButtonsPanel& p) { p.detailsToggle()->click(); }); });
   test::forEveryLook("ButtonsPanel/one-app", [&] {
     return scene.page([](ButtonsPanel& p) { p.panelModel()->setScope(u"org.example.Browser"_s); });
   });
