@@ -1,7 +1,9 @@
 #include "ZorFeatures/DeviceDetail/DeviceSectionContent.h"
 
 #include "ZorFeatures/Capabilities/ButtonsPanel.h"
+#include "ZorFeatures/Capabilities/DPIPanel.h"
 #include "ZorFeatures/Capabilities/EqualizerPanel.h"
+#include "ZorFeatures/Capabilities/MouseScrollingPanel.h"
 #include "ZorFeatures/Capabilities/NoiseControlPanel.h"
 #include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
 #include "ZorFeatures/DeviceDetail/DeviceSettingsTab.h"
@@ -23,11 +25,11 @@ QWidget* makeSectionContent(DeviceSection section, AppModel& model,
     case DeviceSection::overview:
       return new DeviceOverviewTab(model, device, parent);
     case DeviceSection::sensitivity:
-      return emptyContent(parent);
+      return new DPIPanel(model, device, parent);
     case DeviceSection::buttons:
       return new ButtonsPanel(model, device, parent);
     case DeviceSection::scrolling:
-      return emptyContent(parent);
+      return new MouseScrollingPanel(model, parent);
     case DeviceSection::noiseControl:
       return new NoiseControlPanel(model, device, parent);
     case DeviceSection::equalizer:
