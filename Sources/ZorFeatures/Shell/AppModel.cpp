@@ -8,6 +8,7 @@
 #include "ZorCore/Support/ProtocolTrace.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Design/Symbols.h"
+#include "ZorFeatures/MenuBar/MenuBarPresentation.h"
 
 namespace zor {
 
@@ -21,18 +22,6 @@ QString localized(const char* text) {
 
 HUDContent notice(QString symbol, QString title, std::optional<QString> detail = std::nullopt) {
   return HUDContent{std::move(symbol), std::move(title), std::move(detail)};
-}
-
-QString noiseControlSymbol(NoiseControlMode mode) {
-  switch (mode) {
-    case NoiseControlMode::noiseCancelling:
-      return "waveform.slash"_sym;
-    case NoiseControlMode::ambientSound:
-      return "waveform"_sym;
-    case NoiseControlMode::off:
-      break;
-  }
-  return "circle.dashed"_sym;
 }
 
 Task<NoiseControlState> readNoiseControl(CapabilityHandles handles, std::stop_token token) {
@@ -320,7 +309,7 @@ Task<void> AppModel::stepNoiseControl(QPointer<AppModel> self) {
         });
     if (!self) co_return;
     self->services().showHUD(
-        notice(noiseControlSymbol(written.mode), displayName(written.mode), device->displayName()));
+        notice(noiseModeSymbol(written.mode), displayName(written.mode), device->displayName()));
   } catch (const CancellationError&) {
     throw;
   } catch (...) {
