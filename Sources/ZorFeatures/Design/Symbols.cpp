@@ -166,6 +166,13 @@ constexpr Entry symbolTable[] = {
     {"star", mdi("star-outline")},
     {"star.fill", mdi("star")},
     {"heart.fill", mdi("heart")},
+    // Settings window
+    {"cursorarrow.motionlines", mdi("cursor-default-outline")},
+    {"stethoscope", mdi("stethoscope")},
+    {"bubble.left.and.bubble.right", mdi("forum")},
+    {"xmark.circle.fill", mdi("close-circle")},
+    {"clock.arrow.circlepath", mdi("history")},
+    {"minus", mdi("minus")},
     // What an unknown name draws.
     {"questionmark", mdi("help")},
 };
