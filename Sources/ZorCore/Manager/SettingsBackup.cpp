@@ -2,8 +2,11 @@
 
 #include <QCoreApplication>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <functional>
 #include <limits>
+#include <set>
 
 #include "ZorCore/Audio/SystemEqualizerStore.h"
 #include "ZorCore/Manager/ZorSettings.h"
@@ -121,7 +124,99 @@ std::vector<DeviceProfile> readProfiles(const PropertyListValue& entry) {
   throw SettingsBackup::BackupError::unreadableProfiles();
 }
 
+// The stored form of a JSON setting, when the bytes decode as `T`; `correct` may bring the decoded
+// value into the pages' bounds before it is encoded again.
+template <typename T>
+std::optional<PropertyListValue> checkedJson(const PropertyListValue& value,
+                                             const std::function<void(T&)>& correct = {}) {
+  const QByteArray* bytes = value.bytes();
+  if (!bytes) return std::nullopt;
+  try {
+    T decoded = decodeJson<T>(*bytes);
+    if (!correct) return value;
+    correct(decoded);
+    return PropertyListValue(encodeJson(decoded));
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Shortcuts that would take over ordinary typing are dropped, and a combination (key and modifiers)
+// is kept on the first action that has it.
+void correctHotKeys(ZorSettings::HotKeys& keys) {
+  std::set<std::pair<std::uint16_t, std::uint64_t>> seen;
+  std::erase_if(keys, [&seen](const auto& entry) {
+    const KeyShortcut& shortcut = entry.second;
+    return !ZorSettings::isAllowedHotKey(shortcut) ||
+           !seen.emplace(shortcut.keyCode, shortcut.modifiers).second;
+  });
+}
+
+template <TabledEnum E>
+std::optional<PropertyListValue> checkedEnum(const PropertyListValue& value) {
+  const auto text = value.text();
+  if (!text || !fromRaw<E>(*text)) return std::nullopt;
+  return value;
+}
+
+std::optional<PropertyListValue> checkedInteger(const PropertyListValue& value,
+                                                ClosedRange<std::int64_t> range) {
+  const auto integer = value.integer();
+  if (!integer) return std::nullopt;
+  return PropertyListValue(range.clamp(*integer));
+}
+
 }  // namespace
+
+std::optional<PropertyListValue> SettingsBackup::checkedValue(const QString& key,
+                                                              const PropertyListValue& value) {
+  using S = ZorSettings;
+  const auto is = [&key](const char* name) { return key == QLatin1StringView(name); };
+  if (is("appearance")) return checkedEnum<S::Appearance>(value);
+  if (is("theme")) return checkedEnum<S::Theme>(value);
+  if (is("languageOverride")) return checkedEnum<S::Language>(value);
+  if (is("lowBatteryThreshold")) return checkedInteger(value, S::lowBatteryThresholdRange);
+  if (is("batteryPollMinutes")) return checkedInteger(value, S::batteryPollMinutesRange);
+  if (is("batteryHistoryDays")) return checkedInteger(value, S::batteryHistoryDaysRange);
+  if (is("notificationsEnabled") || is("autoConnect") || is("showMenuBarExtra") ||
+      is("menuBarShowsBattery") || is("showInDock") || is("announceConnections")) {
+    return value.boolean() ? std::optional(value) : std::nullopt;
+  }
+  if (is("analogHeadphonesID")) return value.text() ? std::optional(value) : std::nullopt;
+  if (is("buttonRemaps.v1")) return checkedJson<S::ButtonRemaps>(value);
+  if (is("buttonAssignments.v1")) return checkedJson<S::DeviceButtonAssignments>(value);
+  if (is("appButtonAssignments.v1")) return checkedJson<S::AppButtonAssignments>(value);
+  if (is("hotKeys.v1")) return checkedJson<S::HotKeys>(value, correctHotKeys);
+  if (is("mouseScrolling.v1")) {
+    return checkedJson<MouseScrollSettings>(value, [](MouseScrollSettings& s) {
+      s = MouseScrollSettings(s.isEnabled, s.smooth, s.speed, s.direction);
+    });
+  }
+  if (is("deviceArtwork.v1")) {
+    const auto* dictionary = value.dictionary();
+    if (!dictionary) return std::nullopt;
+    for (const auto& [name, entry] : *dictionary) {
+      if (!entry.text()) return std::nullopt;
+    }
+    return value;
+  }
+  if (is("AppleLanguages")) {
+    // The one language the store writes there, never a list of the file's own making.
+    const auto* list = value.list();
+    if (!list || list->size() != 1 || !list->front().text()) return std::nullopt;
+    const auto language = fromRaw<S::Language>(*list->front().text());
+    if (!language || *language == S::Language::system) return std::nullopt;
+    return value;
+  }
+  if (key == QLatin1StringView(SystemEqualizerStore::settingsKey))
+    return checkedJson<SystemEqualizerSettings>(value);
+  if (key == QLatin1StringView(SystemEqualizerStore::perOutputKey)) {
+    const QByteArray* bytes = value.bytes();
+    if (!bytes || !QJsonDocument::fromJson(*bytes).isObject()) return std::nullopt;
+    return value;
+  }
+  return std::nullopt;
+}
 
 QStringList SettingsBackup::keys() {
   return ZorSettings::backupKeys() + SystemEqualizerStore::storageKeys();
@@ -138,6 +233,11 @@ QString SettingsBackup::BackupError::message() const {
     case Kind::unreadableProfiles:
       return QCoreApplication::translate("Zorvane",
                                          "The profiles in this file could not be read. Nothing was changed.");
+    case Kind::hidesApplication:
+      return QCoreApplication::translate(
+          "Zorvane",
+          "This backup turns off both the menu-bar item and the Dock icon, which would leave no way to open "
+          "Zorvane. Nothing was changed.");
   }
   return QString();
 }
@@ -207,8 +307,14 @@ SettingsBackup::Contents SettingsBackup::read(const QByteArray& data) {
 
   const QStringList known = keys();
   for (const auto& [key, value] : *valuesEntry->dictionary()) {
-    if (known.contains(key)) contents.values.emplace(key, value);
+    if (!known.contains(key)) continue;
+    if (auto checked = checkedValue(key, value)) contents.values.emplace(key, std::move(*checked));
   }
+  const auto isOff = [&contents](const char* key) {
+    auto it = contents.values.find(QString::fromLatin1(key));
+    return it != contents.values.end() && it->second.boolean() == false;
+  };
+  if (isOff("showMenuBarExtra") && isOff("showInDock")) throw BackupError::hidesApplication();
   return contents;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "ZorCore/Persistence/DeviceProfile.h"
@@ -30,13 +31,16 @@ struct SettingsBackup {
 
   class BackupError final : public ZorError {
    public:
-    enum class Kind { newerVersion, notABackup, unreadableProfiles };
+    enum class Kind { newerVersion, notABackup, unreadableProfiles, hidesApplication };
 
     static BackupError newerVersion(std::int64_t fileVersion) {
       return BackupError(Kind::newerVersion, fileVersion);
     }
     static BackupError notABackup() { return BackupError(Kind::notABackup, 0); }
     static BackupError unreadableProfiles() { return BackupError(Kind::unreadableProfiles, 0); }
+    // The file turns off both the menu-bar item and the Dock icon, which leaves no way to reach the
+    // application.
+    static BackupError hidesApplication() { return BackupError(Kind::hidesApplication, 0); }
 
     Kind kind() const { return kind_; }
     // The file's version, for newerVersion.
@@ -76,8 +80,16 @@ struct SettingsBackup {
 
   // Checks, in this order: a property list of at most maxFileSize bytes, a dictionary root, the
   // format, a "values" dictionary (all notABackup), a version not above ours (newerVersion), readable
-  // profiles (unreadableProfiles). Throws only BackupError; writes nowhere.
+  // profiles (unreadableProfiles). The file is outside input, so each value of a known key must then
+  // have the type its setting is stored as (else it is left out and the current value stays), numbers
+  // are brought into the ranges the settings pages allow, shortcuts that would take over typing or
+  // repeat another action's combination are dropped, and a file that turns off both the menu-bar item
+  // and the Dock icon is refused (hidesApplication). Throws only BackupError; writes nowhere.
   static Contents read(const QByteArray& data);
+
+  // One value of the file as it may be stored under `key`: the value, a corrected one, or none for a
+  // value that is not of its setting's type.
+  static std::optional<PropertyListValue> checkedValue(const QString& key, const PropertyListValue& value);
 };
 
 }  // namespace zor

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <array>
+#include <set>
 #include <tuple>
 #include <type_traits>
 
@@ -222,6 +223,14 @@ const QStringList& ZorSettings::backupKeys() {
     return list;
   }();
   return keys;
+}
+
+bool ZorSettings::isAllowedHotKey(const KeyShortcut& shortcut) {
+  // F1 to F20.
+  static const std::set<std::uint16_t> functionKeys{122, 120, 99,  118, 96,  97,  98, 100, 101, 109,
+                                                    103, 111, 105, 107, 113, 106, 64, 79,  80,  90};
+  constexpr std::uint64_t typingSafe = KeyModifier::control | KeyModifier::option | KeyModifier::command;
+  return functionKeys.contains(shortcut.keyCode) || (shortcut.modifiers & typingSafe) != 0;
 }
 
 ZorSettings::ZorSettings(Defaults& defaults, QObject* parent)

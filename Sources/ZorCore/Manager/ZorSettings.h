@@ -11,6 +11,7 @@
 #include "ZorCore/Model/ButtonAction.h"
 #include "ZorCore/Model/ButtonAssignment.h"
 #include "ZorCore/Model/MouseScrollSettings.h"
+#include "ZorCore/Support/ClosedRange.h"
 #include "ZorCore/Support/Defaults.h"
 #include "ZorCore/Support/EnumTable.h"
 
@@ -43,6 +44,15 @@ class ZorSettings final : public QObject, public DefaultsReloadable {
   // The keys a settings backup copies: every key of the store but the onboarding flag, and the
   // system's "AppleLanguages".
   static const QStringList& backupKeys();
+
+  // What the settings pages let the user choose; values from elsewhere (a backup) are brought into
+  // these ranges before they are stored.
+  static constexpr ClosedRange<std::int64_t> lowBatteryThresholdRange{5, 50};
+  static constexpr ClosedRange<std::int64_t> batteryPollMinutesRange{1, 60};
+  static constexpr ClosedRange<std::int64_t> batteryHistoryDaysRange{1, 365};
+  // Whether a global shortcut leaves ordinary typing alone: a function key F1–F20 (by its Mac key
+  // code), or at least one of control, option and command (shift alone does not count).
+  static bool isAllowedHotKey(const KeyShortcut& shortcut);
 
   // `defaults` must outlive the store. Reads every key; writes nothing.
   explicit ZorSettings(Defaults& defaults, QObject* parent = nullptr);

@@ -191,6 +191,10 @@ void FormRow::setDescription(const QString& text) {
   description_->setText(text);
 }
 
+void FormRow::addBelow(QWidget* widget) {
+  labels_->addWidget(widget);
+}
+
 // ---- ToggleRow ----------------------------------------------------------------------------------
 
 ToggleRow::ToggleRow(const QString& title, std::optional<QString> description, QWidget* parent)
@@ -199,13 +203,12 @@ ToggleRow::ToggleRow(const QString& title, std::optional<QString> description, Q
 }
 
 void ToggleRow::setOn(bool on) {
-  const QSignalBlocker quiet(toggle_);
   toggle_->setChecked(on);
 }
 
 // ---- Stepper ------------------------------------------------------------------------------------
 
-std::int64_t Stepper::stepped(std::int64_t value, int direction, const Bounds& bounds) {
+std::int64_t Stepper::next(std::int64_t value, int direction, const Bounds& bounds) {
   const std::int64_t next = value + (direction > 0 ? bounds.step : -bounds.step);
   return std::clamp(next, bounds.minimum, bounds.maximum);
 }
@@ -239,7 +242,7 @@ void Stepper::setValue(std::int64_t value) {
 
 void Stepper::step(int direction) {
   if (!canStep(value_, direction, bounds_)) return;
-  value_ = stepped(value_, direction, bounds_);
+  value_ = next(value_, direction, bounds_);
   updateButtons();
   emit stepped(value_);
 }

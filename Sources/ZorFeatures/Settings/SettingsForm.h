@@ -90,6 +90,8 @@ class FormRow : public QWidget {
   QWidget* control() const { return control_; }
   // Where further controls go, before the first one.
   QHBoxLayout* trailingLayout() const { return trailing_; }
+  // Adds a widget under the title and description (a status line, a message).
+  void addBelow(QWidget* widget);
 
  private:
   ZorLabel* title_;
@@ -99,7 +101,9 @@ class FormRow : public QWidget {
   QWidget* control_;
 };
 
-// A row whose control is a switch without a label of its own (the row's title names it).
+// A row whose control is a switch without a label of its own (the row's title names it). Follow the
+// user's changes through the switch's `clicked(bool)`; `setOn` (the model's value) reports nothing
+// there.
 class ToggleRow : public FormRow {
   Q_OBJECT
 
@@ -108,7 +112,7 @@ class ToggleRow : public FormRow {
                      QWidget* parent = nullptr);
 
   ZorSwitch* toggle() const { return toggle_; }
-  // Shows `on` without reporting it as a change.
+  // Shows `on`.
   void setOn(bool on);
 
  private:
@@ -129,7 +133,7 @@ class Stepper : public QWidget {
     bool operator==(const Bounds&) const = default;
   };
   // The value one step up (+1) or down (−1) from `value`, kept within the bounds.
-  static std::int64_t stepped(std::int64_t value, int direction, const Bounds& bounds);
+  static std::int64_t next(std::int64_t value, int direction, const Bounds& bounds);
   // Whether that step is possible.
   static bool canStep(std::int64_t value, int direction, const Bounds& bounds);
 

@@ -8,6 +8,12 @@
 
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/Design/Painting.h"
+#include "ZorFeatures/Settings/DeviceSettings.h"
+#include "ZorFeatures/Settings/DiagnosticsSettings.h"
+#include "ZorFeatures/Settings/DriverSettings.h"
+#include "ZorFeatures/Settings/GeneralSettings.h"
+#include "ZorFeatures/Settings/PermissionSettings.h"
+#include "ZorFeatures/Settings/ShortcutSettings.h"
 
 namespace zor {
 
@@ -178,21 +184,22 @@ SettingsWindow::~SettingsWindow() {
 }
 
 QWidget* SettingsWindow::makePage(SettingsTab tab) {
+  AppModel& model = *model_;
   switch (tab) {
     case SettingsTab::general:
-      return placeholderPage(title(tab));
+      return new GeneralSettings(model);
     case SettingsTab::devices:
-      return placeholderPage(title(tab));
+      return new DeviceSettings(model);
     case SettingsTab::shortcuts:
-      return placeholderPage(title(tab));
+      return new ShortcutSettings(model);
     case SettingsTab::permissions:
-      return placeholderPage(title(tab));
+      return new PermissionSettings(model);
     case SettingsTab::drivers:
-      return placeholderPage(title(tab));
+      return new DriverSettings(model);
     case SettingsTab::diagnostics:
-      return placeholderPage(title(tab));
+      return new DiagnosticsSettings(model);
     case SettingsTab::feedback:
-      return placeholderPage(title(tab));
+      return placeholderPage(title(tab));  // the feedback form
   }
   return placeholderPage({});
 }

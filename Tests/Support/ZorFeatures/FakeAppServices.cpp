@@ -6,7 +6,7 @@ void FakeAppServices::setLaunchAtLogin(bool on) {
   calls << QStringLiteral("setLaunchAtLogin");
   loginItemChanges.push_back(on);
   if (loginItemFailure) std::rethrow_exception(loginItemFailure);
-  loginItemEnabled = on;
+  if (loginItemSticks) loginItemEnabled = on;
 }
 
 Task<bool> FakeAppServices::requestNotificationAuthorization(std::stop_token) {

@@ -26,8 +26,10 @@ class FakeAppServices final : public AppServices {
   // --- what the calls answer ---
   bool loginItemEnabled = false;
   QString loginItemStatus = QStringLiteral("Not registered as a login item.");
-  // Thrown by setLaunchAtLogin; without one it sets loginItemEnabled.
+  // Thrown by setLaunchAtLogin; without one it sets loginItemEnabled, unless the change does not
+  // stick (as outside an installed copy, where nothing is registered).
   std::exception_ptr loginItemFailure;
+  bool loginItemSticks = true;
   bool notificationsGranted = true;
   bool vendorSoftwareRunning = false;
   bool adHocSigned = false;

@@ -5,8 +5,10 @@
 
 #include "Support/ExpectError.h"
 #include "Support/RecordingDefaults.h"
+#include "ZorCore/Audio/SystemEqualizerSettings.h"
 #include "ZorCore/Manager/SettingsBackup.h"
 #include "ZorCore/Manager/ZorSettings.h"
+#include "ZorCore/Support/Coding.h"
 
 namespace zor {
 namespace {
@@ -89,7 +91,7 @@ TEST(SettingsBackup, ExportThenReadGivesTheValuesAndProfilesBack) {
     settings.setLanguage(ZorSettings::Language::english);
     settings.setOnboardingCompleted(true);
   }
-  defaults.setObject("systemEqualizer.v1", QByteArray("{\"gains\":[1,2]}"));
+  defaults.setObject("systemEqualizer.v1", encodeJson(SystemEqualizerSettings{}));
   defaults.setObject("traceToFile", true);
 
   const DeviceProfile profile = sampleProfile();
@@ -236,19 +238,17 @@ TEST(SettingsBackup, WriteKeepsOnlyKnownKeysAndLeavesOthersAlone) {
                         {"traceToFile", true},
                         {"elsewhere", "x"},
                         {"theme", "ocean"},
-                        {"lowBatteryThreshold", "not a number"},  // written as it is
+                        {"lowBatteryThreshold", "not a number"},  // left out: the current value stays
                         {"systemEqualizer.perOutput.v1", QByteArray("{}")}};
   const auto contents = SettingsBackup::read(backupWith(root));
-  EXPECT_EQ(contents.values.size(), 3u);
+  EXPECT_EQ(contents.values.size(), 2u);
 
-  InMemoryDefaults target(Dict{{"appearance", "light"}, {"theme", "sand"}});
-  EXPECT_EQ(contents.writeSettings(target), 3);
+  InMemoryDefaults target(Dict{{"appearance", "light"}, {"theme", "sand"}, {"lowBatteryThreshold", 30}});
+  EXPECT_EQ(contents.writeSettings(target), 2);
   EXPECT_EQ(target.dictionaryRepresentation(), (Dict{{"appearance", "light"},
                                                      {"theme", "ocean"},
-                                                     {"lowBatteryThreshold", "not a number"},
+                                                     {"lowBatteryThreshold", 30},
                                                      {"systemEqualizer.perOutput.v1", QByteArray("{}")}}));
-  // The wrongly typed value reads as its default at the next start.
-  EXPECT_EQ(ZorSettings(target).lowBatteryThreshold(), 20);
 }
 
 TEST(SettingsBackup, RestoredSettingsAreNotUndoneByTheRunningStore) {
@@ -275,6 +275,87 @@ TEST(SettingsBackup, RestoredSettingsAreNotUndoneByTheRunningStore) {
   EXPECT_EQ(next.buttonAssignments(),
             (ZorSettings::DeviceButtonAssignments{{"new-mouse", {{86, back}, {82, back}}}}));
   EXPECT_EQ(next.theme(), ZorSettings::Theme::ocean);
+}
+
+// A file is outside input: what its values would do is checked before anything is written.
+TEST(SettingsBackup, HostileValuesAreCheckedClampedOrLeftOut) {
+  const KeyShortcut commandK{40, KeyModifier::command, "⌘K"};
+  const KeyShortcut plainA{0, 0, "A"};
+  const KeyShortcut shiftA{0, KeyModifier::shift, "⇧A"};
+  const KeyShortcut f5{96, 0, "F5"};
+  const ZorSettings::HotKeys hotKeys{
+      {ZorAction::toggleEqualizer, plainA},
+      {ZorAction::nextEqualizerPreset, shiftA},
+      {ZorAction::cycleNoiseControl, commandK},
+      {ZorAction::toggleMicrophone, KeyShortcut{40, KeyModifier::command, "again"}},
+      {ZorAction::openZorvane, f5}};
+  const QByteArray scrolling =
+      QByteArray(R"({"isEnabled":true,"smooth":true,"speed":1000,"direction":"natural"})");
+
+  struct Case {
+    const char* key;
+    PropertyListValue value;
+    std::optional<PropertyListValue> kept;  // none: left out
+  };
+  const Case cases[] = {
+      {"lowBatteryThreshold", std::int64_t(1000), std::int64_t(50)},
+      {"lowBatteryThreshold", std::int64_t(-3), std::int64_t(5)},
+      {"lowBatteryThreshold", "20", std::nullopt},
+      {"batteryPollMinutes", std::int64_t(0), std::int64_t(1)},
+      {"batteryPollMinutes", 2.5, std::nullopt},
+      {"batteryHistoryDays", std::int64_t(100000), std::int64_t(365)},
+      {"batteryHistoryDays", std::int64_t(30), std::int64_t(30)},
+      {"showInDock", "NO", std::nullopt},
+      {"autoConnect", std::int64_t(1), std::nullopt},
+      {"notificationsEnabled", false, false},
+      {"appearance", "Light", std::nullopt},
+      {"theme", "ocean", "ocean"},
+      {"languageOverride", "../../etc", std::nullopt},
+      {"AppleLanguages", List{"en", "fr"}, std::nullopt},
+      {"AppleLanguages", List{"es"}, List{"es"}},
+      {"analogHeadphonesID", std::int64_t(4), std::nullopt},
+      {"deviceArtwork.v1", Dict{{"usb:1", "art:mx"}, {"usb:2", std::int64_t(3)}}, std::nullopt},
+      {"buttonRemaps.v1", "not bytes", std::nullopt},
+      {"buttonAssignments.v1", QByteArray("[1,2,3]"), std::nullopt},
+      {"systemEqualizer.v1", QByteArray("{\"gains\":[1,2]}"), std::nullopt},
+      {"systemEqualizer.perOutput.v1", QByteArray("[]"), std::nullopt},
+      // Shortcuts that would swallow typing go, and a combination stays on its first action.
+      {"hotKeys.v1", encodeJson(hotKeys),
+       encodeJson(
+           ZorSettings::HotKeys{{ZorAction::cycleNoiseControl, commandK}, {ZorAction::openZorvane, f5}})},
+      {"mouseScrolling.v1", scrolling,
+       encodeJson(MouseScrollSettings(true, true, MouseScrollSettings::speedRange.upperBound,
+                                      MouseScrollDirection::natural))},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    Dict root = validRoot();
+    root["values"] = Dict{{c.key, c.value}};
+    const auto contents = SettingsBackup::read(backupWith(root));
+    if (c.kept) {
+      ASSERT_EQ(contents.values.size(), 1u);
+      EXPECT_EQ(contents.values.at(c.key), *c.kept);
+    } else {
+      EXPECT_TRUE(contents.values.empty());
+    }
+  }
+}
+
+TEST(SettingsBackup, AFileThatHidesTheApplicationIsRefused) {
+  Dict root = validRoot();
+  root["values"] = Dict{{"showMenuBarExtra", false}, {"showInDock", false}, {"theme", "plum"}};
+  expectReadError(backupWith(root), BackupError::hidesApplication());
+  EXPECT_EQ(
+      BackupError::hidesApplication().message(),
+      "This backup turns off both the menu-bar item and the Dock icon, which would leave no way to open "
+      "Zorvane. Nothing was changed.");
+
+  // One of them off, or the other one of the wrong type, is a usable file.
+  for (const Dict& values : {Dict{{"showMenuBarExtra", false}, {"showInDock", true}},
+                             Dict{{"showMenuBarExtra", false}, {"showInDock", "NO"}}}) {
+    root["values"] = values;
+    EXPECT_EQ(SettingsBackup::read(backupWith(root)).values.at("showMenuBarExtra"), PropertyListValue(false));
+  }
 }
 
 }  // namespace
