@@ -182,6 +182,7 @@ void ShortcutSettings::refresh() {
             refresh();
           });
       row.trailing->insertWidget(0, row.recorder);
+      row.recorder->show();
     } else if (!records && row.recorder) {
       // It may be the one calling us: let it return first.
       row.recorder->hide();
