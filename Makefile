@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 CXX_COMPILER ?= clang++-19
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all bootstrap configure build test tsan bench fuzz fuzz-run run clean format
+.PHONY: all bootstrap configure build test tsan bench fuzz fuzz-run run snapshots install clean format
 
 all: build
 
@@ -22,6 +22,17 @@ build: configure
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Builds and starts the application; without a display it runs offscreen (a smoke run: Ctrl-C ends it).
+run: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ] && [ -z "$$QT_QPA_PLATFORM" ]; then \
+	  echo "No display: running offscreen"; export QT_QPA_PLATFORM=offscreen; fi; \
+	exec $(BUILD_DIR)/Sources/Zorvane
+
+# Writes every screen, sample sheet, theme and tray icon as PNG files into build/snapshots/.
+snapshots: build
+	rm -rf $(BUILD_DIR)/snapshots
+	ZV_SNAPSHOT_DIR=$(BUILD_DIR)/snapshots QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/Sources/Zorvane
 
 # The concurrency kit's tests (and its stress rounds) under ThreadSanitizer, in a build of their own
 # that holds ZorCore and those tests only. Any report fails the run.

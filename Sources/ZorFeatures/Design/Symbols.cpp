@@ -127,6 +127,9 @@ constexpr Entry symbolTable[] = {
     {"exclamationmark.circle", mdi("alert-circle-outline")},
     {"questionmark.circle", mdi("help-circle-outline")},
     {"arrow.clockwise", adwaita("actions/view-refresh")},
+    // Main window toolbar
+    {"heart", mdi("heart-outline")},
+    {"gearshape", adwaita("categories/preferences-system")},
     // Devices home page
     {"chevron.right", mdi("chevron-right")},
     {"lock.fill", mdi("lock")},

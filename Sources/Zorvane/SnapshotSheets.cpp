@@ -1,0 +1,160 @@
+#include "Zorvane/SnapshotSheets.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/Overview/DeviceCard.h"
+#include "ZorFeatures/Overview/OtherDeviceRow.h"
+#include "ZorFeatures/Shell/AppModel.h"
+#include "Zorvane/ShellViews.h"
+
+namespace zor::SnapshotSheets {
+
+namespace {
+
+QString tr(const char* text) {
+  return QCoreApplication::translate("Zorvane", text);
+}
+
+// A view of another part of the application that this build does not draw yet: its name.
+std::unique_ptr<QWidget> pending(const QString& title) {
+  auto page = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(page.get());
+  layout->addStretch();
+  auto* label = new ZorLabel(title, Zor::font(Zor::TextStyle::title3), Zor::secondary);
+  label->setAlignment(Qt::AlignCenter);
+  layout->addWidget(label);
+  layout->addStretch();
+  return page;
+}
+
+std::unique_ptr<QWidget> padded(QWidget* inner, int padding, std::optional<int> width = std::nullopt) {
+  auto outer = std::make_unique<QWidget>();
+  auto* layout = new QVBoxLayout(outer.get());
+  layout->setContentsMargins(padding, padding, padding, padding);
+  if (width) inner->setFixedWidth(*width);
+  layout->addWidget(inner, 0, Qt::AlignTop | Qt::AlignLeft);
+  layout->addStretch();
+  return outer;
+}
+
+std::unique_ptr<QWidget> earbudsBattery(AppModel& model) {
+  const std::shared_ptr<ManagedDevice> earbuds = sampleEarbuds();
+  auto view = std::make_unique<QWidget>();
+  auto* row = new QHBoxLayout(view.get());
+  row->setContentsMargins(24, 24, 24, 24);
+  row->setSpacing(24);
+  auto* column = new QVBoxLayout;
+  column->setSpacing(20);
+  auto* card = new DeviceCard(earbuds, model);
+  card->setFixedWidth(300);
+  column->addWidget(card, 0, Qt::AlignHCenter);
+  auto* menuRow = pending(tr("Menu bar")).release();
+  menuRow->setFixedWidth(320);
+  column->addWidget(menuRow, 0, Qt::AlignHCenter);
+  auto* other = new OtherDeviceRow(earbuds, model.settings());
+  other->setFixedWidth(420);
+  column->addWidget(other, 0, Qt::AlignHCenter);
+  column->addStretch();
+  row->addLayout(column);
+  auto* overview = pending(earbuds->displayName()).release();
+  overview->setFixedWidth(520);
+  row->addWidget(overview, 0, Qt::AlignTop);
+  row->addStretch();
+  return view;
+}
+
+std::unique_ptr<QWidget> hud() {
+  auto view = std::make_unique<QWidget>();
+  auto* row = new QHBoxLayout(view.get());
+  row->setContentsMargins(30, 30, 30, 30);
+  row->setSpacing(20);
+  row->addWidget(
+      makeNoticeView({QStringLiteral("waveform.slash"), displayName(NoiseControlMode::noiseCancelling),
+                      QStringLiteral("WH-1000XM5")})
+          .release(),
+      0, Qt::AlignVCenter);
+  row->addWidget(
+      makeNoticeView({QStringLiteral("slider.vertical.3"), QStringLiteral("Rock"), tr("Equalizer preset")})
+          .release(),
+      0, Qt::AlignVCenter);
+  return view;
+}
+
+}  // namespace
+
+MouseScrollSettings sampleScrolling() {
+  return MouseScrollSettings(true, true, 1.5, MouseScrollDirection::followSystem);
+}
+
+std::shared_ptr<ManagedDevice> sampleEarbuds() {
+  DiscoveredDevice record;
+  record.id = DeviceID::bluetooth(QStringLiteral("AA:BB:CC:DD:EE:01"));
+  record.name = QStringLiteral("AirPods Pro");
+  record.vendorID = 0x004C;
+  record.productID = 0x2014;
+  record.transport = TransportKind::bluetoothClassic;
+  record.deviceClass = DeviceClass::headphones;
+  record.isConnected = true;
+  record.osBatteryPercent = 75;
+  record.osBatteryParts = BatteryParts(80, 75, 15);
+  record.sources = {DiscoverySourceKind::systemBluetooth};
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  record.lastSeen = now;
+  BatteryReading reading(75, std::nullopt, BatteryReading::ChargingState::unknown,
+                         BatteryReading::Source::operatingSystem(), BatteryReading::Precision::percentage,
+                         now);
+  return std::shared_ptr<ManagedDevice>(ManagedDevice::preview(std::move(record), std::move(reading)));
+}
+
+DeviceProfile sampleProfile() {
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  DeviceProfile profile;
+  profile.id = QUuid::createUuid();
+  profile.name = QStringLiteral("Work");
+  profile.symbolName = QStringLiteral("briefcase");
+  DeviceSettingsSnapshot mouse;
+  mouse.dpi = 1600;
+  ButtonConfiguration buttons;
+  buttons.remaps = {{0x0053, 0x0052}};
+  mouse.buttons = buttons;
+  mouse.deviceName = QStringLiteral("MX Vertical");
+  profile.settings[DeviceID::bluetooth(QStringLiteral("AA:BB:CC:DD:EE:02"))] = mouse;
+  DeviceSettingsSnapshot headphones;
+  headphones.speakToChat = false;
+  profile.settings[DeviceID::bluetooth(QStringLiteral("AA:BB:CC:DD:EE:03"))] = headphones;
+  profile.applyOnConnect = false;
+  profile.createdAt = now;
+  profile.updatedAt = now;
+  return profile;
+}
+
+std::vector<Sheet> all(AppModel& model, const Defaults* isolated) {
+  std::vector<Sheet> sheets;
+  sheets.emplace_back(QStringLiteral("new-profile"), pending(tr("New Profile")));
+  const AppModel::Devices home = model.homeDevices();
+  if (!home.empty()) {
+    sheets.emplace_back(QStringLiteral("art-picker"),
+                        std::make_unique<DeviceArtPicker>(*home.front(), model.settings(), [] {}));
+  }
+  sheets.emplace_back(QStringLiteral("buttons-per-app"), pending(tr("Buttons")));
+  sheets.emplace_back(QStringLiteral("earbuds-battery"), earbudsBattery(model));
+  sheets.emplace_back(QStringLiteral("profile-restored"), pending(sampleProfile().name));
+  // Only the snapshot run's own copy of the settings takes the sample values.
+  if (isolated && &model.settings().defaults() == isolated)
+    model.settings().setMouseScrolling(sampleScrolling());
+  sheets.emplace_back(QStringLiteral("mouse-scrolling"),
+                      padded(pending(tr("Mouse Scrolling")).release(), 20, 640));
+  sheets.emplace_back(QStringLiteral("settings-shortcuts"), pending(tr("Shortcuts")));
+  sheets.emplace_back(QStringLiteral("settings-diagnostics"),
+                      padded(pending(tr("Diagnostics")).release(), 20));
+  sheets.emplace_back(QStringLiteral("hud"), hud());
+  for (int step = 1; step <= 5; ++step) {
+    sheets.emplace_back(QStringLiteral("onboarding-%1").arg(step), pending(tr("Welcome to Zorvane")));
+  }
+  return sheets;
+}
+
+}  // namespace zor::SnapshotSheets
