@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/HUD/ZorHUDView.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
 namespace zor {
@@ -27,17 +28,7 @@ QWidget* placeholder(const QString& title, QWidget* parent) {
 }  // namespace
 
 std::unique_ptr<QWidget> makeNoticeView(const HUDContent& content) {
-  auto view = std::make_unique<ZorCard>(16);
-  auto* row = new QHBoxLayout;
-  row->setSpacing(12);
-  row->addWidget(new SymbolView(content.symbol, 28, Zor::primary));
-  auto* texts = new QVBoxLayout;
-  texts->addWidget(new ZorLabel(content.title, Zor::font(Zor::TextStyle::headline), Zor::primary));
-  if (content.detail) {
-    texts->addWidget(new ZorLabel(*content.detail, Zor::font(Zor::TextStyle::subheadline), Zor::secondary));
-  }
-  row->addLayout(texts);
-  view->contentLayout()->addLayout(row);
+  auto view = std::make_unique<ZorHUDView>(content);
   view->resize(view->sizeHint());
   return view;
 }
@@ -76,6 +67,8 @@ QImage menuBarIcon(std::optional<int> percent, bool approximate, bool warning) {
   return image;
 }
 
-void performAppAction(AppModel&, ZorAction) {}
+void performAppAction(AppModel& model, ZorAction action) {
+  model.perform(action);
+}
 
 }  // namespace zor
