@@ -129,7 +129,6 @@ constexpr Entry symbolTable[] = {
     {"arrow.clockwise", adwaita("actions/view-refresh")},
     // Main window toolbar
     {"heart", mdi("heart-outline")},
-    {"gearshape", adwaita("categories/preferences-system")},
     // Devices home page
     {"chevron.right", mdi("chevron-right")},
     {"lock.fill", mdi("lock")},
