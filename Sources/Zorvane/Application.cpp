@@ -19,6 +19,8 @@
 
 #include "ZorCore/Support/Log.h"
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/MenuBar/MenuBarTray.h"
+#include "ZorFeatures/MenuBar/MenuBarView.h"
 #include "ZorFeatures/Shell/RootView.h"
 #include "Zorvane/ShellViews.h"
 #include "Zorvane/SnapshotRenderer.h"
@@ -59,7 +61,6 @@ Application::Application(Composition& composition, QObject* parent)
   connect(qApp, &QGuiApplication::lastWindowClosed, this, &Application::lastWindowClosed);
   AppModel& model = composition_.model();
   connect(&model.settings(), &ZorSettings::changed, this, [this] {
-    updateTray();
     if (mainWindow_) applyAppearance(mainWindow_);
     if (settingsWindow_) applyAppearance(settingsWindow_);
   });
@@ -72,7 +73,6 @@ Application::Application(Composition& composition, QObject* parent)
 Application::~Application() {
   if (qApp) qApp->removeEventFilter(this);
   composition_.services().openMainWindow = nullptr;
-  delete trayWindow_.data();
   delete settingsWindow_.data();
   delete mainWindow_.data();
 }
@@ -157,55 +157,19 @@ void Application::openSettings() {
   settingsWindow_->activateWindow();
 }
 
-void Application::updateTray() {
-  const bool wanted = composition_.settings().showMenuBarExtra() && !composition_.isSnapshotMode() &&
-                      QSystemTrayIcon::isSystemTrayAvailable();
-  if (wanted && !tray_) {
-    tray_ = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/MenuBarIcon.png")));
-    tray_->setToolTip(QCoreApplication::translate("Zorvane", "Zorvane"));
-    connect(tray_.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-      if (reason != QSystemTrayIcon::Trigger && reason != QSystemTrayIcon::Context) return;
-      if (trayWindow_ && trayWindow_->isVisible()) {
-        trayWindow_->hide();
-        return;
-      }
-      if (!trayWindow_) {
-        auto* window = new ShellWindow;
-        window->setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-        window->resize(SnapshotRenderer::menuBarSize);
-        auto* layout = new QVBoxLayout(window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(makeMenuBarContent(composition_.model(), window));
-        trayWindow_ = window;
-      }
-      applyAppearance(trayWindow_);
-      const QRect icon = tray_->geometry();
-      QPoint at = icon.isValid() ? icon.bottomLeft() : QCursor::pos();
-      if (const QScreen* screen = QGuiApplication::screenAt(at)) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(), area.right() - trayWindow_->width()));
-        at.setY(std::clamp(at.y(), area.top(), area.bottom() - trayWindow_->height()));
-      }
-      trayWindow_->move(at);
-      trayWindow_->show();
-    });
-    tray_->show();
-  } else if (!wanted && tray_) {
-    tray_.reset();
-    delete trayWindow_.data();
-  }
-  updateQuitOnClose();
+void Application::makeTray() {
+  if (tray_ || composition_.isSnapshotMode()) return;
+  tray_ = std::make_unique<MenuBarTray>(composition_.model());
+  connect(tray_.get(), &MenuBarTray::quitRequested, this, &Application::requestQuit);
 }
-
-void Application::updateQuitOnClose() {}
 
 void Application::lastWindowClosed() {
   // Without the tray icon nothing would be left to reach the application by.
-  if (!tray_) requestQuit();
+  if (!tray_ || !tray_->isTrayAvailable()) requestQuit();
 }
 
 void Application::launch() {
-  updateTray();
+  makeTray();
   if (!composition_.isSnapshotMode()) openMainWindow();
   launchTask_ =
       spawn([self = QPointer<Application>(this)](std::stop_token token) { return runLaunch(self, token); });

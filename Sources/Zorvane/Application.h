@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -23,6 +22,7 @@ class QSocketNotifier;
 
 namespace zor {
 
+class MenuBarTray;
 class RootView;
 
 class Application final : public QObject {
@@ -56,8 +56,7 @@ class Application final : public QObject {
 
  private:
   void makeMainWindow();
-  void updateTray();
-  void updateQuitOnClose();
+  void makeTray();
   void lastWindowClosed();
   void finishQuit();
   void applyAppearance(QWidget* window);
@@ -68,8 +67,7 @@ class Application final : public QObject {
   QPointer<QWidget> mainWindow_;
   QPointer<RootView> rootView_;
   QPointer<QWidget> settingsWindow_;
-  QPointer<QWidget> trayWindow_;
-  std::unique_ptr<QSystemTrayIcon> tray_;
+  std::unique_ptr<MenuBarTray> tray_;
   std::optional<TaskHandle> launchTask_;
   std::optional<TaskHandle> stopTask_;
   bool quitting_ = false;

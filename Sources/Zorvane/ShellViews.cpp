@@ -1,12 +1,12 @@
 #include "Zorvane/ShellViews.h"
 
-#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QVBoxLayout>
 
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/HUD/ZorHUDView.h"
+#include "ZorFeatures/MenuBar/MenuBarLabel.h"
+#include "ZorFeatures/MenuBar/MenuBarView.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
 namespace zor {
@@ -37,34 +37,12 @@ QWidget* makeSettingsContent(AppModel&, QWidget* parent) {
   return placeholder(QCoreApplication::translate("Zorvane", "Settings"), parent);
 }
 
-QWidget* makeMenuBarContent(AppModel&, QWidget* parent) {
-  return placeholder(QCoreApplication::translate("Zorvane", "Zorvane"), parent);
+QWidget* makeMenuBarContent(AppModel& model, QWidget* parent) {
+  return new MenuBarView(model, parent);
 }
 
 QImage menuBarIcon(std::optional<int> percent, bool approximate, bool warning) {
-  constexpr qreal scale = 2;
-  QFont font = Zor::font(Zor::TextStyle::subheadline);
-  font.setWeight(QFont::DemiBold);
-  const QString text =
-      percent ? (approximate ? QStringLiteral("≈") : QString()) + QString::number(*percent) + u'%'
-              : QString();
-  const int textWidth = text.isEmpty() ? 0 : QFontMetrics(font).horizontalAdvance(text) + 3;
-  QImage image(QSize(18 + textWidth, 18) * scale, QImage::Format_ARGB32_Premultiplied);
-  image.setDevicePixelRatio(scale);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (warning) {
-    Symbols::paint(p, QRectF(1, 1, 16, 16), u"exclamationmark.triangle.fill", Qt::black);
-  } else {
-    p.drawImage(QRectF(0, 0, 18, 18), QImage(QStringLiteral(":/MenuBarIcon.png")));
-  }
-  if (!text.isEmpty()) {
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(21, 0, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, text);
-  }
-  return image;
+  return MenuBarLabel::image(percent, approximate, warning);
 }
 
 void performAppAction(AppModel& model, ZorAction action) {

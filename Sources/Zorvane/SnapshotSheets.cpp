@@ -4,7 +4,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "ZorFeatures/Capabilities/ButtonsPerAppSample.h"
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
+#include "ZorFeatures/MenuBar/MenuBarView.h"
 #include "ZorFeatures/Overview/DeviceCard.h"
 #include "ZorFeatures/Overview/OtherDeviceRow.h"
 #include "ZorFeatures/Shell/AppModel.h"
@@ -51,7 +54,7 @@ std::unique_ptr<QWidget> earbudsBattery(AppModel& model) {
   auto* card = new DeviceCard(earbuds, model);
   card->setFixedWidth(300);
   column->addWidget(card, 0, Qt::AlignHCenter);
-  auto* menuRow = pending(tr("Menu bar")).release();
+  auto* menuRow = new MenuDeviceRow(model, earbuds);
   menuRow->setFixedWidth(320);
   column->addWidget(menuRow, 0, Qt::AlignHCenter);
   auto* other = new OtherDeviceRow(earbuds, model.settings());
@@ -59,7 +62,7 @@ std::unique_ptr<QWidget> earbudsBattery(AppModel& model) {
   column->addWidget(other, 0, Qt::AlignHCenter);
   column->addStretch();
   row->addLayout(column);
-  auto* overview = pending(earbuds->displayName()).release();
+  auto* overview = new DeviceOverviewTab(model, earbuds);
   overview->setFixedWidth(520);
   row->addWidget(overview, 0, Qt::AlignTop);
   row->addStretch();
@@ -139,7 +142,7 @@ std::vector<Sheet> all(AppModel& model, const Defaults* isolated) {
     sheets.emplace_back(QStringLiteral("art-picker"),
                         std::make_unique<DeviceArtPicker>(*home.front(), model.settings(), [] {}));
   }
-  sheets.emplace_back(QStringLiteral("buttons-per-app"), pending(tr("Buttons")));
+  sheets.emplace_back(QStringLiteral("buttons-per-app"), std::make_unique<ButtonsPerAppSample>(model));
   sheets.emplace_back(QStringLiteral("earbuds-battery"), earbudsBattery(model));
   sheets.emplace_back(QStringLiteral("profile-restored"), pending(sampleProfile().name));
   // Only the snapshot run's own copy of the settings takes the sample values.

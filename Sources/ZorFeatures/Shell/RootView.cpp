@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/DeviceDetail/DeviceDetailView.h"
 #include "ZorFeatures/Overview/DevicesHomeView.h"
 
 namespace zor {
@@ -263,7 +264,7 @@ QWidget* RootView::makeTabPage(AppTab tab) {
 QWidget* RootView::makeDevicePage(const DeviceID& id) {
   const std::shared_ptr<ManagedDevice> device = model_.manager().device(id);
   if (!device) return makeDeviceUnavailablePage();
-  QWidget* page = pendingPage(device->displayName(), nullptr);
+  auto* page = new DeviceDetailView(model_, device);
   page->setObjectName(QStringLiteral("device"));
   return page;
 }
