@@ -164,6 +164,8 @@ void Application::makeTray() {
 }
 
 void Application::lastWindowClosed() {
+  // A snapshot run opens and closes its own windows, and ends by itself.
+  if (composition_.isSnapshotMode()) return;
   // Without the tray icon nothing would be left to reach the application by.
   if (!tray_ || !tray_->isTrayAvailable()) requestQuit();
 }
@@ -186,6 +188,10 @@ Task<void> Application::runLaunch(QPointer<Application> self, std::stop_token to
   options.menuBarContent = makeMenuBarContent;
   options.menuBarIcon = menuBarIcon;
   options.isolated = &composition.defaults();
+  if (self->snapshotWaits_) {
+    options.discoveryWait = self->snapshotWaits_->first;
+    options.settleWait = self->snapshotWaits_->second;
+  }
   co_await SnapshotRenderer::run(composition.model(), *composition.options().snapshotDirectory, options,
                                  SystemClock::shared(), token);
   if (self) self->requestQuit();
@@ -242,7 +248,7 @@ void Application::handleTerminationSignals() {
 }
 
 int runApplication(int& argc, char** argv, const std::function<SystemAdapters()>& adapters,
-                   const std::function<void(Application&)>& launched) {
+                   const LaunchOptions& launch) {
   // A snapshot run draws off screen, whatever display the session has.
   if (SnapshotRenderer::directory() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -266,8 +272,9 @@ int runApplication(int& argc, char** argv, const std::function<SystemAdapters()>
     auto application = std::make_unique<Application>(composition);
     appObject = &application;
     application->handleTerminationSignals();
+    application->setSnapshotWaits(launch.snapshotWaits);
     application->launch();
-    if (launched) launched(*application);
+    if (launch.launched) launch.launched(*application);
     code = QApplication::exec();
     appObject = nullptr;
     application.reset();

@@ -48,6 +48,9 @@ class Application final : public QObject {
   void openSettings();
   QWidget* settingsWindow() const { return settingsWindow_; }
 
+  // How long a snapshot run lets discovery run and each picture settle (the default: 6 s, 1.5 s).
+  void setSnapshotWaits(std::optional<std::pair<Duration, Duration>> waits) { snapshotWaits_ = waits; }
+
   // Answers SIGTERM and SIGINT with requestQuit(); the handlers stay for the life of the process.
   void handleTerminationSignals();
 
@@ -70,14 +73,22 @@ class Application final : public QObject {
   std::unique_ptr<MenuBarTray> tray_;
   std::optional<TaskHandle> launchTask_;
   std::optional<TaskHandle> stopTask_;
+  std::optional<std::pair<Duration, Duration>> snapshotWaits_;
   bool quitting_ = false;
   bool finished_ = false;
   QSocketNotifier* signalNotifier_ = nullptr;
 };
 
+// What a caller adds to the ordinary start: `launched` sees the application once its windows are
+// open; `snapshotWaits` replaces the snapshot run's waits.
+struct LaunchOptions {
+  std::function<void(Application&)> launched;
+  std::optional<std::pair<Duration, Duration>> snapshotWaits;
+};
+
 // The process: the application object, the composition over `adapters`, the windows and the event
-// loop. `launched` sees the application once its windows are open. Returns the exit code.
+// loop. Returns the exit code.
 int runApplication(int& argc, char** argv, const std::function<SystemAdapters()>& adapters,
-                   const std::function<void(Application&)>& launched = {});
+                   const LaunchOptions& launch = {});
 
 }  // namespace zor

@@ -4,8 +4,8 @@
 //
 //   ZOR_PROBE_DEVICES=5 ZorvaneProbe     five USB mice present from the start
 //
-// It writes "painted <ms>" to stdout once the main window has painted, counted from the process's
-// start.
+// ZOR_PROBE_QUICK_SNAPSHOTS shortens the waits of a snapshot run. It writes "painted <ms>" to stdout once the
+// main window has painted, counted from the process's start.
 
 #include <unistd.h>
 
@@ -67,9 +67,15 @@ class FirstPaint final : public QObject {
 
 int main(int argc, char** argv) {
   const zor::test::FakeSystem system(qEnvironmentVariableIntValue("ZOR_PROBE_DEVICES"));
+  zor::LaunchOptions launch;
+  launch.launched = [](zor::Application& application) {
+    if (QWidget* window = application.mainWindow()) window->installEventFilter(new FirstPaint(window));
+  };
+  // A snapshot run in a test: discovery past its first delivery, a moment per picture.
+  if (qEnvironmentVariableIsSet("ZOR_PROBE_QUICK_SNAPSHOTS")) {
+    launch.snapshotWaits = std::pair{zor::Duration(std::chrono::milliseconds(600)),
+                                     zor::Duration(std::chrono::milliseconds(20))};
+  }
   return zor::runApplication(
-      argc, argv, [&system] { return system.adapters(); },
-      [](zor::Application& application) {
-        if (QWidget* window = application.mainWindow()) window->installEventFilter(new FirstPaint(window));
-      });
+      argc, argv, [&system] { return system.adapters(); }, launch);
 }

@@ -142,5 +142,43 @@ TEST(XvfbLaunch, OpensItsMainWindowWritesTheLaunchLineAndEndsSoonAfterSIGTERM) {
   EXPECT_FALSE(hasMainWindow());
 }
 
+TEST(Launch, ASnapshotRunWritesEveryPictureLeavesNoSettingsBehindAndEndsByItself) {
+  QTemporaryDir home;
+  ASSERT_TRUE(home.isValid());
+  ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("tmp")));
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("TMPDIR"), home.filePath(QStringLiteral("tmp")));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus"));
+  environment.insert(QStringLiteral("ZV_SNAPSHOT_DIR"), home.filePath(QStringLiteral("pictures")));
+  environment.insert(QStringLiteral("ZOR_PROBE_QUICK_SNAPSHOTS"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("ZOR_PROBE_DEVICES"), QStringLiteral("1"));
+  QProcess app;
+  app.setProcessEnvironment(environment);
+  app.setProcessChannelMode(QProcess::MergedChannels);
+  app.start(QStringLiteral(ZOR_PROBE_PATH), {});
+  ASSERT_TRUE(app.waitForFinished(120000)) << app.readAll().toStdString();
+  EXPECT_EQ(app.exitCode(), 0) << app.readAll().toStdString();
+
+  const QStringList written = QDir(home.filePath(QStringLiteral("pictures"))).entryList(QDir::Files);
+  // Two passes of the screens (the unknown mouse among them), the sheets (the art picker for the mouse too)
+  // and the settings, the themes, the menu-bar window and its icons.
+  EXPECT_EQ(written.size(), 2 * (4 + 14 + 2) + 10 + 2 + 4) << written.join(u' ').toStdString();
+  for (const char* file :
+       {"devices-dark.png", "device-unknown-light.png", "onboarding-5-light.png",
+        "settings-feedback-dark.png", "theme-highContrast-light.png", "menubar-icon-low.png"}) {
+    EXPECT_TRUE(written.contains(QString::fromLatin1(file))) << file;
+  }
+  // The run's copy of the settings went with it; the user's own were never written.
+  EXPECT_TRUE(QDir(home.filePath(QStringLiteral("tmp")))
+                  .entryList(QDir::AllEntries | QDir::NoDotAndDotDot)
+                  .isEmpty());
+  EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".config/Zorvane/app.zorvane.plist"))));
+  EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral(".local/share/Zorvane/Zorvane.store"))));
+}
+
 }  // namespace
 }  // namespace zor
