@@ -27,6 +27,8 @@ class SnapshotWindow final : public QWidget {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // A sheet (a dialog) is drawn as the window's content, not as a window of its own.
+    if (content->isWindow()) content->setWindowFlags(Qt::Widget);
     content->setParent(this);
     layout->addWidget(content);
     setFixedSize(size);

@@ -5,9 +5,13 @@
 #include <QVBoxLayout>
 
 #include "ZorFeatures/Capabilities/ButtonsPerAppSample.h"
+#include "ZorFeatures/Capabilities/MouseScrollingPanel.h"
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
 #include "ZorFeatures/MenuBar/MenuBarView.h"
+#include "ZorFeatures/Onboarding/OnboardingView.h"
+#include "ZorFeatures/Profiles/NewProfileSheet.h"
+#include "ZorFeatures/Profiles/ProfileDetail.h"
 #include "ZorFeatures/Overview/DeviceCard.h"
 #include "ZorFeatures/Overview/OtherDeviceRow.h"
 #include "ZorFeatures/Shell/AppModel.h"
@@ -67,6 +71,24 @@ std::unique_ptr<QWidget> earbudsBattery(AppModel& model) {
   row->addWidget(overview, 0, Qt::AlignTop);
   row->addStretch();
   return view;
+}
+
+// A profile as restored from a backup whose devices are not here.
+std::unique_ptr<QWidget> restoredProfile(AppModel& model) {
+  auto scroll = std::make_unique<QScrollArea>();
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setWidgetResizable(true);
+  auto* inner = new QWidget;
+  auto* layout = new QVBoxLayout(inner);
+  layout->setContentsMargins(24, 24, 24, 24);
+  layout->addWidget(new ProfileDetail(model, sampleProfile()));
+  layout->addStretch();
+  inner->setFixedWidth(640);
+  scroll->setWidget(inner);
+  scroll->viewport()->setAutoFillBackground(false);
+  inner->setAutoFillBackground(false);
+  return scroll;
 }
 
 std::unique_ptr<QWidget> hud() {
@@ -136,7 +158,8 @@ DeviceProfile sampleProfile() {
 
 std::vector<Sheet> all(AppModel& model, const Defaults* isolated) {
   std::vector<Sheet> sheets;
-  sheets.emplace_back(QStringLiteral("new-profile"), pending(tr("New Profile")));
+  sheets.emplace_back(QStringLiteral("new-profile"),
+                      std::make_unique<NewProfileSheet>([](const QString&, const QString&) {}));
   const AppModel::Devices home = model.homeDevices();
   if (!home.empty()) {
     sheets.emplace_back(QStringLiteral("art-picker"),
@@ -144,18 +167,19 @@ std::vector<Sheet> all(AppModel& model, const Defaults* isolated) {
   }
   sheets.emplace_back(QStringLiteral("buttons-per-app"), std::make_unique<ButtonsPerAppSample>(model));
   sheets.emplace_back(QStringLiteral("earbuds-battery"), earbudsBattery(model));
-  sheets.emplace_back(QStringLiteral("profile-restored"), pending(sampleProfile().name));
+  sheets.emplace_back(QStringLiteral("profile-restored"), restoredProfile(model));
   // Only the snapshot run's own copy of the settings takes the sample values.
   if (isolated && &model.settings().defaults() == isolated)
     model.settings().setMouseScrolling(sampleScrolling());
   sheets.emplace_back(QStringLiteral("mouse-scrolling"),
-                      padded(pending(tr("Mouse Scrolling")).release(), 20, 640));
+                      padded(new MouseScrollingPanel(model), 20, 640));
   sheets.emplace_back(QStringLiteral("settings-shortcuts"), pending(tr("Shortcuts")));
   sheets.emplace_back(QStringLiteral("settings-diagnostics"),
                       padded(pending(tr("Diagnostics")).release(), 20));
   sheets.emplace_back(QStringLiteral("hud"), hud());
   for (int step = 1; step <= 5; ++step) {
-    sheets.emplace_back(QStringLiteral("onboarding-%1").arg(step), pending(tr("Welcome to Zorvane")));
+    sheets.emplace_back(QStringLiteral("onboarding-%1").arg(step),
+                        std::make_unique<OnboardingView>(model, *onboardingStep(step - 1)));
   }
   return sheets;
 }

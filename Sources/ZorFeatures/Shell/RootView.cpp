@@ -12,7 +12,12 @@
 
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/DeviceDetail/DeviceDetailView.h"
+#include "ZorFeatures/Audio/SoundView.h"
+#include "ZorFeatures/Onboarding/OnboardingView.h"
 #include "ZorFeatures/Overview/DevicesHomeView.h"
+#include "ZorFeatures/Profiles/NewProfileSheet.h"
+#include "ZorFeatures/Profiles/ProfileDetail.h"
+#include "ZorFeatures/Profiles/ProfilesView.h"
 
 namespace zor {
 
@@ -22,18 +27,6 @@ namespace {
 
 QString tr(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
-}
-
-// A page that is not part of the application yet: its name, centred.
-QWidget* pendingPage(const QString& title, QWidget* parent) {
-  auto* page = new QWidget(parent);
-  auto* layout = new QVBoxLayout(page);
-  layout->addStretch();
-  auto* label = new ZorLabel(title, Zor::font(Zor::TextStyle::title2), Zor::secondary);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
-  layout->addStretch();
-  return page;
 }
 
 // Paints two pictures of pages while the real ones are hidden below it.
@@ -251,10 +244,10 @@ QWidget* RootView::makeTabPage(AppTab tab) {
       page = new DevicesHomeView(model_, clock_);
       break;
     case AppTab::sound:
-      page = pendingPage(tr("Sound"), nullptr);
+      page = new SoundView(model_, clock_);
       break;
     case AppTab::profiles:
-      page = pendingPage(tr("Profiles"), nullptr);
+      page = new ProfilesView(model_);
       break;
   }
   page->setObjectName(QStringLiteral("tab-") + rawValue(tab));
@@ -391,16 +384,8 @@ void RootView::applyAppearance() {
 void RootView::updateOnboarding() {
   const bool due = model_.showsOnboarding();
   if (due && !sheet_ && isVisible()) {
-    auto* sheet = new QDialog(window());
-    sheet->setWindowModality(Qt::WindowModal);
-    sheet->setWindowTitle(tr("Welcome to Zorvane"));
-    sheet->resize(640, 560);
-    auto* layout = new QVBoxLayout(sheet);
-    layout->addWidget(pendingPage(tr("Welcome to Zorvane"), sheet), 1);
-    auto* done = new ZorButton(tr("Get Started"), true, sheet);
-    connect(done, &QAbstractButton::clicked, sheet, &QDialog::accept);
-    layout->addWidget(done, 0, Qt::AlignRight);
-    // However the sheet goes (its button, Escape, the window manager), onboarding is done.
+    auto* sheet = new OnboardingSheet(model_, window());
+    // However the sheet goes (its buttons, Escape, the window manager), onboarding is done.
     connect(sheet, &QDialog::finished, this, [this] { model_.setShowsOnboarding(false); });
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet_ = sheet;
