@@ -133,6 +133,12 @@ constexpr Entry symbolTable[] = {
     {"chevron.right", mdi("chevron-right")},
     {"lock.fill", mdi("lock")},
     {"lock.shield", adwaita("status/security-high")},
+    // Device page
+    {"puzzlepiece", mdi("puzzle")},
+    {"square.stack.3d.up", mdi("layers")},
+    {"flask", mdi("flask-outline")},
+    {"photo.badge.plus", mdi("image")},
+    {"pencil", mdi("pencil")},
     // Notices, the menu-bar window and the onboarding
     {"waveform.slash", mdi("volume-off")},
     {"waveform", mdi("pulse")},
