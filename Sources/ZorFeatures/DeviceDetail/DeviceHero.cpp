@@ -240,6 +240,7 @@ void DeviceHero::refresh() {
 
   eyebrow_->setText(heroEyebrow(device));
   name_->setText(device.displayName());
+  fitName();
 
   rebuildPills();
 
@@ -255,6 +256,27 @@ void DeviceHero::refresh() {
   }
   rebuildParts();
   rebuildActions();
+}
+
+qreal DeviceHero::nameSize(const QString& name, int width) {
+  constexpr qreal full = 34;
+  const qreal needed = QFontMetricsF(Zor::system(full, QFont::DemiBold)).horizontalAdvance(name);
+  if (needed <= width || needed <= 0) return full;
+  return std::max(full * 0.7, full * width / needed);
+}
+
+void DeviceHero::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  fitName();
+}
+
+void DeviceHero::fitName() {
+  // What the information column leaves for the name beside the rename button.
+  const int room = width() - artSize - Zor::Spacing::xl - Zor::Spacing::s - rename_->sizeHint().width() - 4;
+  if (room <= 0) return;
+  const qreal size = nameSize(name_->text(), room);
+  if (name_->font().pixelSize() != int(size)) name_->setFont(Zor::system(int(size), QFont::DemiBold));
+  name_->setMaximumWidth(room);
 }
 
 void DeviceHero::rebuildPills() {

@@ -87,7 +87,14 @@ class DeviceHero final : public QWidget {
   void openRename();
   void openPicker();
 
+  // The name's font size: 34, shrunk to fit `width` down to 70 % of it (then the name is cut).
+  static qreal nameSize(const QString& name, int width);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void fitName();
   void rebuildPills();
   void rebuildActions();
   void rebuildParts();

@@ -198,6 +198,29 @@ TEST_F(HeroOnManager, OpenSystemSettingsAsksForTheRequirementStillAwaited) {
   EXPECT_EQ(h.services.settingsOpened, std::vector{ConnectionRequirement::inputMonitoring});
 }
 
+TEST(DeviceHeroView, ALongNameShrinksToSeventyPercentBeforeItIsCut) {
+  EXPECT_EQ(DeviceHero::nameSize(u"Mouse"_s, 600), 34);
+  const QString longName = u"A very long device name that does not fit"_s;
+  const qreal full = QFontMetricsF(Zor::system(34, QFont::DemiBold)).horizontalAdvance(longName);
+  EXPECT_NEAR(DeviceHero::nameSize(longName, int(full * 0.8)), 34 * 0.8, 0.1);
+  EXPECT_EQ(DeviceHero::nameSize(longName, int(full * 0.3)), 34 * 0.7);
+}
+
+TEST(DeviceHeroView, ThePictureOpensThePickerWhichClosesOnAChoice) {
+  test::ModelHarness h;
+  auto device = detailDevice({.name = "MX Master"});
+  DeviceHero hero(h.model, device);
+  hero.artButton()->click();
+  ASSERT_TRUE(hero.pickerPopover());
+  auto* picker = qobject_cast<DeviceArtPicker*>(hero.pickerPopover()->content());
+  ASSERT_TRUE(picker);
+  ASSERT_FALSE(picker->tiles().isEmpty());
+  picker->tiles().front()->click();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(!hero.pickerPopover() || hero.pickerPopover()->isHidden());
+  EXPECT_TRUE(DeviceArtPicker::current(h.devices.settings, device->id()).has_value());
+}
+
 TEST(DeviceHeroView, BatteryRowAndPartsRow) {
   test::ModelHarness h;
   auto coarse = detailDevice({.status = DriverStatus::ready(),
