@@ -194,19 +194,18 @@ void ProfilesView::refresh() {
     rows_.push_back(row);
   }
 
-  if (!shown) {
-    delete detail_;
-    detail_ = nullptr;
-    return;
-  }
-  if (detail_ && detail_->profile().id == shown->id) {
+  if (detail_ && shown && detail_->profile().id == shown->id) {
     detail_->setProfile(*shown);
     return;
   }
+  // Later, not at once: the deletion that emptied the list may come from inside the detail's own
+  // confirmation.
   if (detail_) {
     detail_->hide();
     detail_->deleteLater();
+    detail_ = nullptr;
   }
+  if (!shown) return;
   detail_ = new ProfileDetail(model_, *shown);
   connect(detail_, &ProfileDetail::deleteConfirmed, this, &ProfilesView::remove);
   detailColumn_->layout()->addWidget(detail_);
