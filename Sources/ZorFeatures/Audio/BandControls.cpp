@@ -1,5 +1,6 @@
 #include "ZorFeatures/Audio/BandControls.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,10 +14,51 @@ namespace {
 constexpr Motion::Curve ringMotion = Motion::Curve::easeOut(0.15);
 constexpr float dimmedOpacity = 0.55f;
 
+// Announces the slider as an adjustable control whose value reads "N dB".
+class VerticalSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit VerticalSliderAccessible(VerticalSlider* slider)
+      : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return SliderGeometry::accessibilityValue(slider()->value());
+    return QAccessibleWidget::text(t);
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+  void doAction(const QString& name) override {
+    if (name == increaseAction()) slider()->step(1);
+    if (name == decreaseAction()) slider()->step(-1);
+  }
+  // Other adjustments do nothing.
+  QVariant currentValue() const override { return slider()->value(); }
+  void setCurrentValue(const QVariant&) override {}
+  QVariant maximumValue() const override { return slider()->hi(); }
+  QVariant minimumValue() const override { return slider()->lo(); }
+  QVariant minimumStepSize() const override { return 1; }
+
+ private:
+  VerticalSlider* slider() const { return static_cast<VerticalSlider*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("zor::VerticalSlider") && object && object->isWidgetType())
+    return new VerticalSliderAccessible(static_cast<VerticalSlider*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 VerticalSlider::VerticalSlider(double lo, double hi, int height, QWidget* parent)
     : QWidget(parent), lo_(std::min(lo, hi)), hi_(std::max(lo, hi)), height_(height), ring_(this) {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessibleFactory);
+    return true;
+  }();
+  (void)installed;
   setFocusPolicy(Qt::StrongFocus);
   setFixedSize(sizeHint());
   setAccessibleDescription(SliderGeometry::accessibilityValue(value_));
@@ -37,6 +79,11 @@ void VerticalSlider::setDimmed(bool dimmed) {
   if (dimmed == dimmed_) return;
   dimmed_ = dimmed;
   update();
+}
+
+void VerticalSlider::step(int direction) {
+  ask(geometry().stepped(value_, direction));
+  if (onRelease_) onRelease_();
 }
 
 void VerticalSlider::ask(double value) {
@@ -64,8 +111,7 @@ void VerticalSlider::keyPressEvent(QKeyEvent* event) {
   if (direction == 0) return QWidget::keyPressEvent(event);
   keyboardUsed_ = true;
   updateRing();
-  ask(geometry().stepped(value_, direction));
-  if (onRelease_) onRelease_();
+  step(direction);
   event->accept();  // also at a limit
 }
 

@@ -33,6 +33,9 @@ class VerticalSlider final : public QWidget {
   bool showsFocusRing() const { return hasFocus() && keyboardUsed_; }
   // Drawn at 55 % when dimmed; it stays usable.
   void setDimmed(bool dimmed);
+  // One step up (+1) or down (−1) within lo … hi, as the arrow keys and the accessibility increment
+  // and decrement actions ask for it.
+  void step(int direction);
 
   // Called with each new value the user asks for (also one equal to the shown value from a key at
   // its limit is not reported).

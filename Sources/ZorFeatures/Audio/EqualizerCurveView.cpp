@@ -1,5 +1,6 @@
 #include "ZorFeatures/Audio/EqualizerCurveView.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,9 +13,31 @@ namespace {
 
 constexpr qreal inactiveOpacity = 0.55;
 
+// One element: "Equalizer curve", its value the gain of every band.
+class CurveAccessible final : public QAccessibleWidget {
+ public:
+  explicit CurveAccessible(EqualizerCurveView* view) : QAccessibleWidget(view, QAccessible::Chart) {}
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value)
+      return CurveGeometry::accessibilityValue(static_cast<EqualizerCurveView*>(widget())->gains());
+    return QAccessibleWidget::text(t);
+  }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("zor::EqualizerCurveView") && object && object->isWidgetType())
+    return new CurveAccessible(static_cast<EqualizerCurveView*>(object));
+  return nullptr;
+}
+
 }  // namespace
 
 EqualizerCurveView::EqualizerCurveView(QWidget* parent) : QWidget(parent), progress_(this, 1) {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessibleFactory);
+    return true;
+  }();
+  (void)installed;
   setAccessibleName(QCoreApplication::translate("Zorvane", "Equalizer curve"));
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   setFixedHeight(190);
@@ -27,7 +50,6 @@ void EqualizerCurveView::setCurve(std::vector<double> gains, std::vector<double>
                                   std::optional<Motion::Curve> motion) {
   target_.values = std::move(gains);
   targetFilters_.values = std::move(filterGains);
-  setAccessibleDescription(CurveGeometry::accessibilityValue(target_.values));
   if (motion && !Motion::instant() && shownGains_ != target_) {
     fromGains_ = shownGains_;
     fromFilters_ = shownFilters_;

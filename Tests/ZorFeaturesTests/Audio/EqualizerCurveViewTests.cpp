@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,6 +58,10 @@ TEST(EqualizerCurveView, DragMovesTheBandItStartedOn) {
   EXPECT_EQ(r.changes, (std::vector<std::pair<int, int>>{{3, 3}, {3, 6}}));
   EXPECT_EQ(view->gains()[3], 6);
   EXPECT_EQ(view->gains()[5], 0);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view.get());
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->text(QAccessible::Name), u"Equalizer curve"_s);
+  EXPECT_TRUE(a->text(QAccessible::Value).startsWith(u"32 0 dB, 64 0 dB, 125 0 dB, 250 6 dB"_s));
 }
 
 TEST(EqualizerCurveView, DragAboveThePlotWidensTheScaleAndStopsAtTwentyFour) {
@@ -188,6 +193,25 @@ TEST(VerticalSlider, OneValueRangeIgnoresThePointer) {
   QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(14, 20));
   EXPECT_FALSE(asked);
   EXPECT_DOUBLE_EQ(slider.geometry().thumbY(5), 75);
+}
+
+TEST(VerticalSlider, AccessibilityReadsDecibelsAndAdjustsInSteps) {
+  VerticalSlider slider(-6, 6, 130);
+  slider.onChange([&](double v) { slider.setValue(v); });
+  slider.setValue(5.7);
+  QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&slider);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->role(), QAccessible::Slider);
+  EXPECT_EQ(a->text(QAccessible::Value), u"5 dB"_s);
+  ASSERT_NE(a->actionInterface(), nullptr);
+  a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+  EXPECT_EQ(slider.value(), 6);
+  a->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());  // at the top
+  EXPECT_EQ(slider.value(), 6);
+  a->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());
+  EXPECT_EQ(slider.value(), 5);
+  a->valueInterface()->setCurrentValue(-3);  // other adjustments do nothing
+  EXPECT_EQ(slider.value(), 5);
 }
 
 TEST(BandSlider, ReadoutColourFollowsTheValue) {
