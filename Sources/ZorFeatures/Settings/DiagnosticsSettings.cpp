@@ -105,12 +105,11 @@ DiagnosticsSettings::DiagnosticsSettings(AppModel& model, QWidget* parent) : QWi
   rowsLayout_ = new QVBoxLayout;
   rowsLayout_->setSpacing(0);
   card->contentLayout()->addLayout(rowsLayout_);
-  card->contentLayout()->addStretch(1);
   auto* cardHolder = new Canvas;
   auto* holder = new QVBoxLayout(cardHolder);
   holder->setContentsMargins(0, 0, 0, 0);
   holder->addWidget(card);
-  holder->addStretch(0);
+  holder->addStretch(1);
   scroll->setWidget(cardHolder);
   list_ = scroll;
   stack->addWidget(list_, 1);

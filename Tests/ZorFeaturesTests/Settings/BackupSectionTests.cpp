@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "Support/Async.h"
 #include "Support/ZorFeatures/ModelHarness.h"
@@ -192,6 +193,40 @@ TEST(BackupSection, WithoutProfilesTheShortQuestionAndNoCountsAndCancelWritesNot
   EXPECT_TRUE(s.section.profilesView()->isHidden());
   EXPECT_FALSE(s.section.restoredRow()->isHidden());
   EXPECT_EQ(s.h.devices.settings.theme(), ZorSettings::Theme::plum);
+}
+
+// A section with its scene, as one widget for the renders.
+class Rendered final : public QWidget {
+ public:
+  explicit Rendered(const std::function<void(Scene&)>& prepare) : scene_(std::make_unique<Scene>()) {
+    prepare(*scene_);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    scene_->section.setParent(nullptr);
+    column->addWidget(&scene_->section);
+    setFixedWidth(580);
+  }
+  ~Rendered() override {
+    layout()->removeWidget(&scene_->section);
+    scene_->section.setParent(nullptr);
+  }
+
+ private:
+  std::unique_ptr<Scene> scene_;
+};
+
+TEST(BackupSectionSnapshot, AFailureAndARestore) {
+  test::ThemeScope keep(Zor::theme());
+  test::forEveryLook(u"Settings/Backup/failed"_s, [] {
+    return std::make_unique<Rendered>([](Scene& s) { s.import(s.write(u"notes.plist"_s, "plain text")); });
+  });
+  test::forEveryLook(u"Settings/Backup/restored"_s, [] {
+    return std::make_unique<Rendered>([](Scene& s) {
+      s.import(s.write(u"b.plist"_s,
+                       backupOf(Dict{{"autoConnect", false}}, {profile("Work"), profile("Travel")})));
+      s.replace();
+    });
+  });
 }
 
 }  // namespace

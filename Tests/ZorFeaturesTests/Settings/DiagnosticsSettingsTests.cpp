@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 
 #include "Support/ZorFeatures/ModelHarness.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Settings/DiagnosticsSettings.h"
 
 namespace zor {
@@ -71,6 +72,15 @@ TEST(DiagnosticsSettings, EmptyUntilTheFirstEntryThenCopyAndClear) {
   EXPECT_FALSE(page.emptyView()->isHidden());
   EXPECT_TRUE(page.rows().empty());
   EXPECT_FALSE(page.clearButton()->isEnabled());
+}
+
+TEST(DiagnosticsSnapshot, Empty) {
+  test::ModelHarness h;
+  test::forEveryLook(u"Settings/Diagnostics-empty"_s, [&] {
+    auto page = std::make_unique<DiagnosticsSettings>(h.model);
+    page->resize(620, 560);
+    return page;
+  });
 }
 
 }  // namespace
