@@ -50,7 +50,9 @@ bench: bootstrap
 	@session=/tmp/zorvane-sound-bench-$$$$; \
 	bash Tests/Services/start-sound-session $$session || exit 1; \
 	ZOR_SOUND_SESSION=$$session $(BENCH_DIR)/Tests/ZorBenchmarks; status=$$?; \
-	bash Tests/Services/stop-sound-session $$session; exit $$status
+	bash Tests/Services/stop-sound-session $$session; [ $$status -eq 0 ] || exit $$status
+	@# The running application: first paint, memory and idle wake-ups (Tests/Benchmarks/app-bench).
+	bash Tests/Benchmarks/app-bench $(BENCH_DIR)/Tests/ZorvaneProbe
 
 # Builds every fuzz target; `make fuzz-run` then runs each for FUZZ_RUNS inputs.
 fuzz: bootstrap

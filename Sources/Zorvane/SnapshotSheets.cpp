@@ -78,6 +78,8 @@ std::unique_ptr<QWidget> restoredProfile(AppModel& model) {
   auto scroll = std::make_unique<QScrollArea>();
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  useZorScrollBars(scroll.get());
   scroll->setWidgetResizable(true);
   auto* inner = new QWidget;
   auto* layout = new QVBoxLayout(inner);
