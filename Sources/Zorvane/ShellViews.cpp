@@ -7,25 +7,10 @@
 #include "ZorFeatures/HUD/ZorHUDView.h"
 #include "ZorFeatures/MenuBar/MenuBarLabel.h"
 #include "ZorFeatures/MenuBar/MenuBarView.h"
+#include "ZorFeatures/Settings/SettingsWindow.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
 namespace zor {
-
-namespace {
-
-// A page that is shown while its own view is not part of the application.
-QWidget* placeholder(const QString& title, QWidget* parent) {
-  auto* page = new QWidget(parent);
-  auto* layout = new QVBoxLayout(page);
-  layout->addStretch();
-  auto* label = new ZorLabel(title, Zor::font(Zor::TextStyle::title3), Zor::secondary);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
-  layout->addStretch();
-  return page;
-}
-
-}  // namespace
 
 std::unique_ptr<QWidget> makeNoticeView(const HUDContent& content) {
   auto view = std::make_unique<ZorHUDView>(content);
@@ -33,8 +18,8 @@ std::unique_ptr<QWidget> makeNoticeView(const HUDContent& content) {
   return view;
 }
 
-QWidget* makeSettingsContent(AppModel&, QWidget* parent) {
-  return placeholder(QCoreApplication::translate("Zorvane", "Settings"), parent);
+QWidget* makeSettingsContent(AppModel& model, QWidget* parent) {
+  return new SettingsWindow(model, parent);
 }
 
 QWidget* makeMenuBarContent(AppModel& model, QWidget* parent) {

@@ -10,10 +10,12 @@
 #include "ZorFeatures/DeviceDetail/DeviceOverviewTab.h"
 #include "ZorFeatures/MenuBar/MenuBarView.h"
 #include "ZorFeatures/Onboarding/OnboardingView.h"
-#include "ZorFeatures/Profiles/NewProfileSheet.h"
-#include "ZorFeatures/Profiles/ProfileDetail.h"
 #include "ZorFeatures/Overview/DeviceCard.h"
 #include "ZorFeatures/Overview/OtherDeviceRow.h"
+#include "ZorFeatures/Profiles/NewProfileSheet.h"
+#include "ZorFeatures/Profiles/ProfileDetail.h"
+#include "ZorFeatures/Settings/DiagnosticsSettings.h"
+#include "ZorFeatures/Settings/ShortcutSettings.h"
 #include "ZorFeatures/Shell/AppModel.h"
 #include "Zorvane/ShellViews.h"
 
@@ -23,18 +25,6 @@ namespace {
 
 QString tr(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
-}
-
-// A view of another part of the application that this build does not draw yet: its name.
-std::unique_ptr<QWidget> pending(const QString& title) {
-  auto page = std::make_unique<QWidget>();
-  auto* layout = new QVBoxLayout(page.get());
-  layout->addStretch();
-  auto* label = new ZorLabel(title, Zor::font(Zor::TextStyle::title3), Zor::secondary);
-  label->setAlignment(Qt::AlignCenter);
-  layout->addWidget(label);
-  layout->addStretch();
-  return page;
 }
 
 std::unique_ptr<QWidget> padded(QWidget* inner, int padding, std::optional<int> width = std::nullopt) {
@@ -173,11 +163,9 @@ std::vector<Sheet> all(AppModel& model, const Defaults* isolated) {
   // Only the snapshot run's own copy of the settings takes the sample values.
   if (isolated && &model.settings().defaults() == isolated)
     model.settings().setMouseScrolling(sampleScrolling());
-  sheets.emplace_back(QStringLiteral("mouse-scrolling"),
-                      padded(new MouseScrollingPanel(model), 20, 640));
-  sheets.emplace_back(QStringLiteral("settings-shortcuts"), pending(tr("Shortcuts")));
-  sheets.emplace_back(QStringLiteral("settings-diagnostics"),
-                      padded(pending(tr("Diagnostics")).release(), 20));
+  sheets.emplace_back(QStringLiteral("mouse-scrolling"), padded(new MouseScrollingPanel(model), 20, 640));
+  sheets.emplace_back(QStringLiteral("settings-shortcuts"), std::make_unique<ShortcutSettings>(model));
+  sheets.emplace_back(QStringLiteral("settings-diagnostics"), padded(new DiagnosticsSettings(model), 20));
   sheets.emplace_back(QStringLiteral("hud"), hud());
   for (int step = 1; step <= 5; ++step) {
     sheets.emplace_back(QStringLiteral("onboarding-%1").arg(step),
