@@ -109,17 +109,27 @@ void StepSlider::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) dragging_ = false;
 }
 
+int StepSlider::gridBelow(int value) const {
+  if (value <= min_) return min_;
+  return min_ + ((value - min_ - 1) / step_) * step_;
+}
+
+int StepSlider::gridAbove(int value) const {
+  if (value >= max_) return max_;
+  const long long next = (long long)(min_) + ((long long)(value - min_) / step_ + 1) * step_;
+  return int(std::min<long long>(next, max_));
+}
+
 void StepSlider::keyPressEvent(QKeyEvent* event) {
-  // From an off-grid value a step lands on the grid first.
-  const int onGrid = snapped(value_);
+  // One step lands on the next grid value, also from a value off the grid.
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Down:
-      moveTo(onGrid < value_ ? onGrid : snapped(value_ - step_));
+      moveTo(gridBelow(value_));
       break;
     case Qt::Key_Right:
     case Qt::Key_Up:
-      moveTo(onGrid > value_ ? onGrid : snapped(std::min(max_, value_ + step_)));
+      moveTo(gridAbove(value_));
       break;
     case Qt::Key_PageDown:
       moveTo(snapped(value_ - 10 * step_));

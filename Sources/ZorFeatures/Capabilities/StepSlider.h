@@ -56,6 +56,9 @@ class StepSlider : public QWidget {
 
  private:
   void moveTo(int value);
+  // The grid value next below and next above `value` (the maximum counts as one).
+  int gridBelow(int value) const;
+  int gridAbove(int value) const;
   int valueAt(qreal x) const;
 
   int min_ = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QTest>
 
 #include "Support/Async.h"
 #include "Support/TestClock.h"
@@ -98,6 +99,36 @@ TEST(DPIPresentation, StepDescriptionAndDefault) {
   EXPECT_EQ(DPIPresentation::restorableDefault(state), std::nullopt);
   state.defaultValue = 800;
   EXPECT_EQ(DPIPresentation::restorableDefault(state), 800);
+}
+
+// User moves land on the grid (the maximum stays reachable off it); a value the program sets is
+// shown as given.
+TEST(StepSlider, UserMovesSnapToTheGrid) {
+  StepSlider slider(u"DPI"_s);
+  slider.setGrid(200, 4010, 50);
+  slider.resize(400 + StepSlider::knobSize, 24);
+  std::vector<int> moves;
+  QObject::connect(&slider, &StepSlider::moved, [&](int v) { moves.push_back(v); });
+
+  EXPECT_EQ(slider.snapped(1224), 1200);
+  EXPECT_EQ(slider.snapped(1225), 1250);
+  EXPECT_EQ(slider.snapped(4005), 4000);
+  EXPECT_EQ(slider.snapped(9000), 4010);
+  EXPECT_EQ(slider.snapped(0), 200);
+
+  slider.setShownValue(1234);
+  EXPECT_EQ(slider.value(), 1234);
+  EXPECT_TRUE(moves.empty());
+  QTest::keyClick(&slider, Qt::Key_Right);  // from off the grid onto it first
+  QTest::keyClick(&slider, Qt::Key_Right);
+  QTest::keyClick(&slider, Qt::Key_End);
+  QTest::keyClick(&slider, Qt::Key_Left);
+  EXPECT_EQ(moves, (std::vector<int>{1250, 1300, 4010, 4000}));
+
+  moves.clear();
+  QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(slider.knobCentreX(200)), 12));
+  QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(slider.knobCentreX(2117)), 12));
+  EXPECT_EQ(moves, (std::vector<int>{200, 2100}));
 }
 
 // A ready mouse over a fake session, and its panel on screen (off screen).

@@ -26,10 +26,10 @@ struct DPIScene {
   ~DPIScene() { h.devices.stop(); }
 
   // A panel laid out at a page's width, shown and settled; `before` runs once it has read.
-  std::unique_ptr<QWidget> panel(const std::function<void(DPIPanel&)>& after = {}) {
+  std::unique_ptr<QWidget> panel(const std::function<void(DPIPanel&)>& after = {}, int width = 620) {
     auto panel = std::make_unique<DPIPanel>(h.model, device);
     panel->setAttribute(Qt::WA_DontShowOnScreen);
-    panel->resize(620, 100);
+    panel->resize(width, 100);
     panel->show();
     TestClock::settle();
     if (after) after(*panel);
@@ -47,6 +47,7 @@ TEST(MousePanelSnapshots, DPIPanelStates) {
     // Off the grid, with a default and the vendor's software running.
     DPIScene scene({1234, 1000, DPISupport::range(200, 4000, 50)});
     scene.h.services.vendorSoftwareRunning = true;
+    test::forEveryLook(u"DPIPanel/narrow"_s, [&] { return scene.panel({}, 440); });
     test::forEveryLook(
         u"DPIPanel/range-off-grid"_s, [&] { return scene.panel(); },
         [](const test::Look&, QWidget& widget, const QImage&) {
@@ -99,15 +100,17 @@ TEST(MousePanelSnapshots, DPIPanelStates) {
 TEST(MousePanelSnapshots, MouseScrollingPanelStates) {
   struct State {
     const char* name;
+    int width;
     bool enabled;
     MouseScrollStatus status;
     QStringList otherApps;
     bool natural;
   };
   const State states[] = {
-      {"off-with-other-app", false, MouseScrollStatus::off, {u"LinearMouse"_s, u"Mos"_s}, true},
-      {"needs-permission", true, MouseScrollStatus::needsAccessibility, {}, false},
-      {"active", true, MouseScrollStatus::active, {}, true},
+      {"off-with-other-app", 620, false, MouseScrollStatus::off, {u"LinearMouse"_s, u"Mos"_s}, true},
+      {"needs-permission", 620, true, MouseScrollStatus::needsAccessibility, {}, false},
+      {"active", 620, true, MouseScrollStatus::active, {}, true},
+      {"narrow", 440, true, MouseScrollStatus::needsAccessibility, {u"Mos"_s}, false},
   };
   for (const State& state : states) {
     test::ModelHarness h;
@@ -120,7 +123,7 @@ TEST(MousePanelSnapshots, MouseScrollingPanelStates) {
     test::forEveryLook(u"MouseScrollingPanel/"_s + QLatin1StringView(state.name), [&] {
       auto panel = std::make_unique<MouseScrollingPanel>(h.model, h.devices.clock);
       panel->setAttribute(Qt::WA_DontShowOnScreen);
-      panel->resize(620, 100);
+      panel->resize(state.width, 100);
       panel->show();
       TestClock::settle();
       return panel;
