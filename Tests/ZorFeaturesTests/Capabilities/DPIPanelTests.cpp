@@ -320,6 +320,27 @@ TEST(DPIPanel, ListsEmptyListsAndTheVendorWarning) {
   }
 }
 
+// The read belongs to the panel's time on the page: taken off, the read stops and shows nothing;
+// back on, it reads again.
+TEST(DPIPanel, EachAppearanceReadsOnceAndLeavingStopsTheRead) {
+  PanelFixture f;
+  f.mouse->script().held = {u"readDPI"_s};
+  DPIPanel& panel = f.show();
+  EXPECT_EQ(f.session()->waiting(u"readDPI"_s), 1);
+  panel.hide();
+  TestClock::settle();
+  EXPECT_EQ(f.session()->waiting(u"readDPI"_s), 0);
+  EXPECT_EQ(panel.error(), std::nullopt);
+  EXPECT_FALSE(panel.state());
+
+  f.mouse->script().held.clear();
+  panel.show();
+  TestClock::settle();
+  EXPECT_EQ(f.dpiCalls(), (QStringList{u"readDPI"_s, u"readDPI"_s}));
+  ASSERT_TRUE(panel.state());
+  EXPECT_EQ(panel.state()->current, 1000);
+}
+
 TEST(DPIPanel, AWriteFinishesAfterThePanelHasGone) {
   PanelFixture f;
   f.mouse->script().held = {u"setDPI"_s};
