@@ -8,6 +8,7 @@
 
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/Design/Painting.h"
+#include "ZorFeatures/DeviceDetail/FlowLayout.h"
 #include "ZorFeatures/Profiles/ProfilesPresentation.h"
 
 namespace zor {
@@ -139,9 +140,8 @@ NewProfileSheet::NewProfileSheet(OnCreate onCreate, QWidget* parent)
   column->addWidget(field(tr("Icon"), icons));
 
   auto* picks = new QWidget;
-  auto* pickRow = new QHBoxLayout(picks);
+  auto* pickRow = new FlowLayout(6, picks);
   pickRow->setContentsMargins(0, 0, 0, 0);
-  pickRow->setSpacing(6);
   for (const auto& suggestion : suggestions_) {
     auto* button = new ZorButton(suggestion.name);
     button->setSymbol(suggestion.symbol);
@@ -149,7 +149,6 @@ NewProfileSheet::NewProfileSheet(OnCreate onCreate, QWidget* parent)
     pickRow->addWidget(button);
     suggestionButtons_.push_back(button);
   }
-  pickRow->addStretch(1);
   column->addWidget(field(tr("Suggestions"), picks));
 
   auto* footer = new QHBoxLayout;

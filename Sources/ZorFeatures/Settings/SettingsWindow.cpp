@@ -11,6 +11,7 @@
 #include "ZorFeatures/Settings/DeviceSettings.h"
 #include "ZorFeatures/Settings/DiagnosticsSettings.h"
 #include "ZorFeatures/Settings/DriverSettings.h"
+#include "ZorFeatures/Settings/FeedbackTab.h"
 #include "ZorFeatures/Settings/GeneralSettings.h"
 #include "ZorFeatures/Settings/PermissionSettings.h"
 #include "ZorFeatures/Settings/ShortcutSettings.h"
@@ -199,7 +200,7 @@ QWidget* SettingsWindow::makePage(SettingsTab tab) {
     case SettingsTab::diagnostics:
       return new DiagnosticsSettings(model);
     case SettingsTab::feedback:
-      return placeholderPage(title(tab));  // the feedback form
+      return new FeedbackTab(model);
   }
   return placeholderPage({});
 }

@@ -14,6 +14,7 @@
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/Overview/ActivitySpinner.h"
 #include "ZorFeatures/Settings/FeedbackTab.h"
+#include "ZorFeatures/Settings/SettingsWindow.h"
 #include "ZorFeaturesTests/Settings/FeedbackFormServer.h"
 
 namespace zor {
@@ -75,6 +76,17 @@ TEST(FeedbackTab, SectionsFollowTheCommunityLinks) {
       EXPECT_EQ(opened, std::vector<QUrl>{QUrl(u"https://ko-fi.com/zorvane"_s)});
     }
   }
+}
+
+TEST(FeedbackTab, IsTheSettingsWindowsFeedbackPage) {
+  test::FeedbackFormServer server(200);
+  test::ModelHarness h;
+  h.model.setCommunity(server.links());
+  h.model.setSettingsTab(SettingsTab::feedback);
+  SettingsWindow window(h.model);
+  auto* tab = qobject_cast<FeedbackTab*>(window.page(SettingsTab::feedback));
+  ASSERT_NE(tab, nullptr);
+  EXPECT_NE(tab->form(), nullptr);
 }
 
 TEST(FeedbackForm, WhatSendWouldSendAndWhenItMay) {
