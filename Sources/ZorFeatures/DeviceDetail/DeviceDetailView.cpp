@@ -2,6 +2,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -180,17 +181,40 @@ void DeviceDetailView::rebuildPicker() {
 
 void DeviceDetailView::showContent() {
   if (!model_) return;
+  const bool animates = !Motion::instant() && content_ && isVisible();
+  // The old content fades out as a picture of itself over the new one, which fades in.
+  if (animates) fadeOut(content_->grab(), content_->geometry());
   delete content_;
   content_ = makeSectionContent(section_, *model_, device_, contentSlot_);
   contentSlot_->layout()->addWidget(content_);
   fadeIn_->stop();
-  if (Motion::instant()) {
+  if (!animates) {
     fade_->setEnabled(false);
     return;
   }
   fade_->setOpacity(0);
   fade_->setEnabled(true);
   fadeIn_->start();
+}
+
+void DeviceDetailView::fadeOut(const QPixmap& picture, const QRect& geometry) {
+  auto* ghost = new QLabel(contentSlot_);
+  ghost->setPixmap(picture);
+  ghost->setGeometry(geometry);
+  ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* opacity = new QGraphicsOpacityEffect(ghost);
+  ghost->setGraphicsEffect(opacity);
+  ghost->show();
+  ghost->raise();
+  auto* out = new QVariantAnimation(ghost);
+  out->setDuration(180);
+  out->setEasingCurve(QEasingCurve::InOutQuad);
+  out->setStartValue(1.0);
+  out->setEndValue(0.0);
+  connect(out, &QVariantAnimation::valueChanged, opacity,
+          [opacity](const QVariant& value) { opacity->setOpacity(value.toDouble()); });
+  connect(out, &QVariantAnimation::finished, ghost, &QObject::deleteLater);
+  out->start();
 }
 
 }  // namespace zor

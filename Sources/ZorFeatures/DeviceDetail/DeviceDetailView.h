@@ -55,6 +55,7 @@ class DeviceDetailView final : public QScrollArea {
  private:
   void rebuildPicker();
   void showContent();
+  void fadeOut(const QPixmap& picture, const QRect& geometry);
 
   QPointer<AppModel> model_;
   std::shared_ptr<ManagedDevice> device_;

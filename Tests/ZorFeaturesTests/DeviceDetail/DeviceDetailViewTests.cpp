@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGraphicsEffect>
+#include <QLabel>
+
 #include "Support/ZorFeatures/ModelHarness.h"
 #include "ZorFeatures/DeviceDetail/DeviceDetailView.h"
 #include "ZorFeatures/DeviceDetail/DeviceHero.h"
@@ -102,6 +105,10 @@ TEST(DeviceDetailJackNote, ShownForTheJackHeadphonesOnlyWhileTheyAreNotConnected
 
   DeviceDetailView page(h.model, device);
   EXPECT_FALSE(page.jackNote()->isHidden());
+  // On the jack the picture is drawn active, although the pill says the headphones are not connected.
+  auto* hero = static_cast<DeviceHero*>(page.hero());
+  EXPECT_TRUE(hero->artwork()->isConnected());
+  EXPECT_EQ(hero->pills().front().text, u"Not connected"_s);
 
   headphones.isConnected = true;
   h.devices.listHID({headphones});
@@ -115,6 +122,7 @@ TEST(DeviceDetailJackNote, ShownForTheJackHeadphonesOnlyWhileTheyAreNotConnected
   h.audio.setOutputs({});
   page.refresh();
   EXPECT_TRUE(page.jackNote()->isHidden());
+  EXPECT_FALSE(hero->artwork()->isConnected());
 
   h.audio.setOutputs({jack});
   page.refresh();
@@ -122,6 +130,28 @@ TEST(DeviceDetailJackNote, ShownForTheJackHeadphonesOnlyWhileTheyAreNotConnected
   page.openSoundButton()->click();
   EXPECT_EQ(h.model.tab(), AppTab::sound);
   EXPECT_TRUE(h.model.devicePath().empty());
+}
+
+}  // namespace
+}  // namespace zor
+
+namespace zor {
+namespace {
+
+TEST_F(MousePage, ChoosingATabFadesTheOldContentOutAndTheNewOneIn) {
+  DeviceDetailView page(h.model, mouse());
+  page.resize(1000, 800);
+  page.show();
+  const bool wasInstant = Motion::instant();
+  Motion::setInstant(false);
+  page.setSection(DeviceSection::settings);
+  QWidget* slot = page.content()->parentWidget();
+  const auto ghosts = slot->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(ghosts.size(), 1);
+  EXPECT_FALSE(ghosts.front()->pixmap().isNull());
+  ASSERT_TRUE(slot->graphicsEffect());
+  EXPECT_TRUE(slot->graphicsEffect()->isEnabled());
+  Motion::setInstant(wasInstant);
 }
 
 }  // namespace
