@@ -89,7 +89,7 @@ function(zor_test_module module)
   # grabs of two tests would meet). Every other test runs on its own.
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
-    TEST_FILTER "-SoundSession*:Xvfb*:DesktopSession*"
+    TEST_FILTER "-SoundSession*:Xvfb*:DesktopSession*:PeerLoss*"
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   gtest_discover_tests(${module}Tests
     DISCOVERY_MODE PRE_TEST
@@ -109,6 +109,14 @@ function(zor_test_module module)
     TEST_LIST ${module}DesktopSessionTests
     PROPERTIES FIXTURES_REQUIRED DesktopSession RESOURCE_LOCK DesktopSession
                ENVIRONMENT "ZOR_DESKTOP_SESSION=${ZOR_DESKTOP_SESSION_DIR}")
+  # Suites named PeerLoss* start private services of their own with the scripts in Tests/Services
+  # and kill them mid-operation; one at a time, so that their daemons never crowd each other.
+  gtest_discover_tests(${module}Tests
+    DISCOVERY_MODE PRE_TEST
+    TEST_FILTER "PeerLoss*"
+    TEST_LIST ${module}PeerLossTests
+    PROPERTIES RESOURCE_LOCK PeerLoss
+               ENVIRONMENT "ZOR_SERVICES=${PROJECT_SOURCE_DIR}/Tests/Services;QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # zor_fuzz_target(NAME SOURCE DEPS...)

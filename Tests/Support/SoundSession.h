@@ -18,12 +18,8 @@
 
 namespace zor::test {
 
-inline bool usePrivateSoundSession() {
-  const QByteArray dir = qgetenv("ZOR_SOUND_SESSION");
-  if (dir.isEmpty()) {
-    ADD_FAILURE() << "SoundSession tests run through ctest, which starts the private sound session";
-    return false;
-  }
+// Points this process at the sound session that start-sound-session started in dir.
+inline bool useSoundSessionIn(const QByteArray& dir) {
   if (!QFileInfo::exists(QString::fromLocal8Bit(dir + "/runtime/pipewire-0"))) {
     ADD_FAILURE() << "no private sound session in " << dir.constData() << " (see Tests/Services/README.md)";
     return false;
@@ -35,6 +31,15 @@ inline bool usePrivateSoundSession() {
   qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + dir + "/bus");
   qunsetenv("PULSE_RUNTIME_PATH");
   return true;
+}
+
+inline bool usePrivateSoundSession() {
+  const QByteArray dir = qgetenv("ZOR_SOUND_SESSION");
+  if (dir.isEmpty()) {
+    ADD_FAILURE() << "SoundSession tests run through ctest, which starts the private sound session";
+    return false;
+  }
+  return useSoundSessionIn(dir);
 }
 
 // The node name of the session's only output, a null sink; record its monitor to hear what plays.

@@ -768,6 +768,47 @@ PipeWireTapPlatform::Impl::~Impl() {
 }
 
 std::shared_ptr<PipeWireTapPlatform> PipeWireTapPlatform::connect() {
+  return std::shared_ptr<PipeWireTapPlatform>(new PipeWireTapPlatform(open()));
+}
+
+namespace {
+constexpr auto reconnectInterval = std::chrono::milliseconds(500);
+}
+
+std::shared_ptr<PipeWireTapPlatform::Impl> PipeWireTapPlatform::current() {
+  std::lock_guard guard(mutex_);
+  {
+    Locked lock(impl_->loop);
+    if (!impl_->disconnected) return impl_;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastAttempt_ < reconnectInterval) return impl_;
+  lastAttempt_ = now;
+  try {
+    auto fresh = open();
+    // The listeners go on listening on the new connection.
+    std::map<ListenerID, std::function<void()>> listeners;
+    ListenerID next = 1;
+    {
+      Locked lock(impl_->loop);
+      listeners = std::move(impl_->listeners);
+      impl_->listeners.clear();
+      next = impl_->nextListener;
+    }
+    {
+      Locked lock(fresh->loop);
+      fresh->listeners = std::move(listeners);
+      fresh->nextListener = next;
+    }
+    qCInfo(Log::app(), "PipeWire connection made again");
+    impl_ = std::move(fresh);
+  } catch (const AudioEngineError&) {
+    // Still away; the old connection answers as a lost one.
+  }
+  return impl_;
+}
+
+std::shared_ptr<PipeWireTapPlatform::Impl> PipeWireTapPlatform::open() {
   pw_init(nullptr, nullptr);
   auto impl = std::make_shared<Impl>();
   impl->loop = pw_thread_loop_new("app.zorvane.pipewire", nullptr);
@@ -802,22 +843,26 @@ std::shared_ptr<PipeWireTapPlatform> PipeWireTapPlatform::connect() {
     if (!impl->roundtrip() || !impl->roundtrip())
       throw AudioEngineError::coreAudio(QStringLiteral("pw_context_connect"), -ETIMEDOUT);
   }
-  return std::shared_ptr<PipeWireTapPlatform>(new PipeWireTapPlatform(std::move(impl)));
+  return impl;
 }
 
 PipeWireTapPlatform::~PipeWireTapPlatform() = default;
 
 AudioRegistry PipeWireTapPlatform::registry() {
-  Locked lock(impl_->loop);
-  return impl_->cache;
+  const auto impl = current();
+  Locked lock(impl->loop);
+  // Nothing of a server that went away is still there.
+  if (impl->disconnected) return {};
+  return impl->cache;
 }
 
 std::int32_t PipeWireTapPlatform::processIdentifier() {
-  Locked lock(impl_->loop);
+  const auto impl = current();
+  Locked lock(impl->loop);
   // The server's record of our own connection's process, which is what it compares.
-  if (auto* client = pw_core_get_client(impl_->core)) {
+  if (auto* client = impl->disconnected ? nullptr : pw_core_get_client(impl->core)) {
     const auto id = pw_proxy_get_bound_id(reinterpret_cast<pw_proxy*>(client));
-    if (auto pid = CA::string(impl_->cache, id, AudioKeys::securityPID)) return pid->toInt();
+    if (auto pid = CA::string(impl->cache, id, AudioKeys::securityPID)) return pid->toInt();
   }
   return static_cast<std::int32_t>(::getpid());
 }
@@ -825,19 +870,21 @@ std::int32_t PipeWireTapPlatform::processIdentifier() {
 std::unique_ptr<AudioTapPipeline> PipeWireTapPlatform::createPipeline(
     const TapDescription& description, std::uint32_t outputDevice, const QString& aggregateName,
     RenderFunction render, std::function<void(std::int32_t)> failed) {
-  return std::make_unique<Pipeline>(impl_, description, outputDevice, aggregateName, render,
+  return std::make_unique<Pipeline>(current(), description, outputDevice, aggregateName, render,
                                     std::move(failed));
 }
 
 std::int32_t PipeWireTapPlatform::addDefaultOutputListener(std::function<void()> changed, ListenerID& id) {
-  Locked lock(impl_->loop);
-  if (impl_->disconnected) return -EPIPE;
-  id = impl_->nextListener++;
-  impl_->listeners[id] = std::move(changed);
+  const auto impl = current();
+  Locked lock(impl->loop);
+  if (impl->disconnected) return -EPIPE;
+  id = impl->nextListener++;
+  impl->listeners[id] = std::move(changed);
   return 0;
 }
 
 void PipeWireTapPlatform::removeDefaultOutputListener(ListenerID id) {
+  std::lock_guard guard(mutex_);
   Locked lock(impl_->loop);
   impl_->listeners.erase(id);
 }

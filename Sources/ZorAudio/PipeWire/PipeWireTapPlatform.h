@@ -1,6 +1,8 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <mutex>
 
 #include "ZorAudio/AudioTapPlatform.h"
 
@@ -24,7 +26,8 @@ namespace zor::pipewire {
 class PipeWireTapPlatform final : public AudioTapPlatform {
  public:
   // Connects to the sound server of this session. Throws AudioEngineError (coreAudio
-  // "pw_context_connect") when none answers.
+  // "pw_context_connect") when none answers. When the server goes away, the registry reads empty
+  // and every pipeline fails; once it is back, the next call connects again.
   static std::shared_ptr<PipeWireTapPlatform> connect();
   ~PipeWireTapPlatform() override;
 
@@ -41,7 +44,14 @@ class PipeWireTapPlatform final : public AudioTapPlatform {
 
  private:
   explicit PipeWireTapPlatform(std::shared_ptr<Impl> impl) : impl_(std::move(impl)) {}
+  static std::shared_ptr<Impl> open();
+  // The connection, made again when the server went away and answers again (tried at most once
+  // every reconnectInterval). Pipelines keep the connection they were made on.
+  std::shared_ptr<Impl> current();
+
+  std::mutex mutex_;  // guards impl_ and lastAttempt_
   std::shared_ptr<Impl> impl_;
+  std::chrono::steady_clock::time_point lastAttempt_{};
 };
 
 }  // namespace zor::pipewire

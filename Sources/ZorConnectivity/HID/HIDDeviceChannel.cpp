@@ -54,7 +54,10 @@ struct HIDDeviceChannel::State {
   std::int32_t write(const Bytes& report, const std::stop_token& token) {
     if (token.stop_requested()) throw CancellationError();
     if (isClosed) throw TransportError::channelClosed();
-    return device->setOutputReport(report);
+    const std::int32_t code = device->setOutputReport(report);
+    // The write failed because the device went away: the channel is what ended.
+    if (code != 0 && isClosed) throw TransportError::channelClosed();
+    return code;
   }
 };
 

@@ -12,6 +12,7 @@
 
 #include "Support/Async.h"
 #include "Support/ExpectError.h"
+#include "Support/PrivateService.h"
 #include "Support/SoundSession.h"
 #include "ZorAudio/AudioEngineError.h"
 #include "ZorAudio/PipeWire/PipeWireTapPlatform.h"
@@ -90,6 +91,9 @@ class SoundSessionEqualizer : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(test::usePrivateSoundSession());
+    connectEngine();
+  }
+  void connectEngine() {
     ASSERT_TRUE(dir.isValid());
     platform = pipewire::PipeWireTapPlatform::connect();
     engine = ProcessTapEqualizer::create(platform, SystemClock::shared());
@@ -247,6 +251,64 @@ TEST_F(SoundSessionEqualizer, WhenOurNodeIsDestroyedTheAppsPlayWhereTheyDidBefor
   EXPECT_TRUE(test::runUntil([&] { return routingIsTheUsers(); }, 3000)) << "the routing was not given back";
 }
 
+// The sound server killed under the running equalizer, on a session of this test's own.
+class PeerLossEqualizer : public SoundSessionEqualizer {
+ protected:
+  void SetUp() override {
+    session = test::PrivateService::start("start-sound-session", "stop-sound-session");
+    ASSERT_TRUE(session);
+    ASSERT_TRUE(test::useSoundSessionIn(session->dir().toLocal8Bit()));
+    connectEngine();
+  }
+  void TearDown() override {
+    SoundSessionEqualizer::TearDown();
+    engine.reset();
+    platform.reset();
+    session.reset();
+  }
+  std::unique_ptr<test::PrivateService> session;
+};
+
+TEST_F(PeerLossEqualizer, FailsAtOnceWhenTheServerDiesAndStartsAgainOnceItIsBack) {
+  play(20);
+  std::vector<double> gains(31, 0.0);
+  gains[17] = 6;
+  test::await(engine->start(gains, -6, {}));
+  ASSERT_TRUE(waitForStatus(Status::running("Test Output", 48000)));
+
+  QElapsedTimer sinceKill;
+  ASSERT_TRUE(session->kill("pipewire"));
+  sinceKill.start();
+  ASSERT_TRUE(
+      test::runUntil([&] { return std::holds_alternative<Status::Failed>(statuses->back().value()); }, 1000))
+      << statuses->back().displayText().toStdString();
+  EXPECT_LT(sinceKill.elapsed(), 1000);
+  // Nothing waits on the dead server: stopping answers at once, and no output is left to list.
+  QElapsedTimer stopping;
+  stopping.start();
+  test::await(engine->stop({}), 1000);
+  EXPECT_LT(stopping.elapsed(), 500);
+  EXPECT_EQ(statuses->back(), Status::off());
+  EXPECT_TRUE(platform->registry().objects.empty());
+  test::await(engine->start(gains, -6, {}), 2000);
+  EXPECT_TRUE(waitForStatus(Status::failed(AudioEngineError::noOutput().errorDescription()), 1000))
+      << statuses->back().displayText().toStdString();
+  test::await(engine->stop({}), 1000);
+
+  // The server is back: the same engine starts again, and stopping gives the user's routing back.
+  player.kill();
+  player.waitForFinished(2000);
+  ASSERT_TRUE(session->restart());
+  play(20);
+  ASSERT_TRUE(test::runUntil([&] { return routingIsTheUsers(); }, 3000));
+  test::await(engine->start(gains, -6, {}));
+  ASSERT_TRUE(waitForStatus(Status::running("Test Output", 48000)))
+      << statuses->back().displayText().toStdString();
+  ASSERT_TRUE(ourSink());
+  test::await(engine->stop({}));
+  EXPECT_TRUE(test::runUntil([&] { return routingIsTheUsers(); }, 3000)) << "the routing was not given back";
+}
+
 // The meter on the same session and helpers; the engine stays off.
 using SoundSessionLevelMeter = SoundSessionEqualizer;
 
@@ -291,8 +353,9 @@ TEST_F(SoundSessionLevelMeter, MeasuresOneProgramWhichKeepsPlayingAsBefore) {
     }
     return std::nullopt;
   };
-  ASSERT_TRUE(test::runUntil([&] { return meterNode() && linkedTo(*nodeOf(player.processId()), *meterNode()); }))
-      << "the tap does not take the tone";
+  ASSERT_TRUE(test::runUntil([&] {
+    return meterNode() && linkedTo(*nodeOf(player.processId()), *meterNode());
+  })) << "the tap does not take the tone";
   ASSERT_TRUE(meterNode() && !linkedTo(*nodeOf(other.processId()), *meterNode()))
       << "the tap takes the other program";
   wait(300);

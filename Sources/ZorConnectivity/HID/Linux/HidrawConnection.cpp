@@ -71,7 +71,10 @@ std::int32_t HidrawConnection::setOutputReport(const Bytes& report) {
       ::poll(&p, 1, writeWaitMs);
       continue;
     }
-    return -errno;
+    const int error = errno;
+    // Unplugged under the write: the channel ends now rather than when the read side notices.
+    if (error == EIO || error == ENODEV || error == ENXIO || error == EPIPE) gone();
+    return -error;
   }
 }
 

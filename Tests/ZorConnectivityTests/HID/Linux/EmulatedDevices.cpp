@@ -182,6 +182,16 @@ void PtyDeviceNode::pump() {
   }
 }
 
+void PtyDeviceNode::stopReading() {
+  if (notifier_) notifier_->setEnabled(false);
+}
+
+int PtyDeviceNode::unreadFromHost() const {
+  int unread = 0;
+  if (device_ >= 0) ::ioctl(device_, FIONREAD, &unread);
+  return unread;
+}
+
 void PtyDeviceNode::hangUp() {
   pacer_.stop();
   toHost_.clear();

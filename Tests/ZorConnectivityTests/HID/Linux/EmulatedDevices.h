@@ -73,6 +73,10 @@ class PtyDeviceNode {
   void send(Bytes report);
   // The device side closes: the host sees a hang-up.
   void hangUp();
+  // The device stops taking what the host writes, so that the host's writes back up; the bytes
+  // waiting for it are reported.
+  void stopReading();
+  int unreadFromHost() const;
 
  private:
   void readFromHost();

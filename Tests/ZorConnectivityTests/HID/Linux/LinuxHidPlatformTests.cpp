@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "Support/ExpectError.h"
 #include "Support/HIDDescriptors.h"
 #include "Support/HIDPPSimulator.h"
+#include "Support/PrivateService.h"
 #include "ZorConnectivity/HID/HIDDeviceChannel.h"
 #include "ZorConnectivity/HID/HIDDiscoverySource.h"
 #include "ZorConnectivity/HID/Linux/LinuxHidPlatform.h"
@@ -276,6 +278,59 @@ TEST_F(LinuxHidPlatformTest, ChannelSpeaksThroughTheNode) {
   EXPECT_EQ(test::expectError<TransportError>(
                 [&] { test::await(channel->sendOutputReport(hx("10 FF 00 1A 00 00 00"), {})); }),
             TransportError::channelClosed());
+}
+
+TEST_F(LinuxHidPlatformTest, UnpluggedWhileAWriteWaitsForRoomAndAReadWaits) {
+  tree.add(receiver() + uhid + bleMouse());
+  test::PtyDeviceNode node(tree, "hidraw4");
+  auto lists = source.start();
+  auto list = listWhere(lists, [](const DeviceList& l) { return l.size() == 2; });
+  ASSERT_TRUE(list);
+  const auto registryID = find(*list, mouseID)->hidInterfaces[0].registryID;
+  const auto descriptorsBefore = test::openFileDescriptors();
+
+  std::vector<std::unique_ptr<test::Started<void>>> writes;
+  {
+    auto channel = HIDDeviceChannel::open(*platform, registryID);
+    test::Started<std::optional<HIDInputReport>> read(channel->inputReports()->next({}));
+    // The device takes nothing more: writes pile up until one waits for room, the rest behind it.
+    node.stopReading();
+    Bytes report(64, 0x00);
+    report[0] = 0x12;
+    const auto allDone = [&] {
+      return std::all_of(writes.begin(), writes.end(), [](const auto& w) { return w->done(); });
+    };
+    while (writes.size() < 4000) {
+      for (int i = 0; i < 100; ++i)
+        writes.push_back(std::make_unique<test::Started<void>>(channel->sendOutputReport(report, {})));
+      if (!test::runUntil(allDone, 150)) break;
+    }
+    ASSERT_FALSE(allDone()) << "the node took every write";
+    ASSERT_GT(node.unreadFromHost(), 0);
+    EXPECT_FALSE(read.done());
+
+    tree.remove(mousePath);
+    node.hangUp();
+    ASSERT_TRUE(test::runUntil([&] { return allDone() && read.done(); }, 2000));
+    ASSERT_TRUE(read.value());
+    EXPECT_FALSE(read.value()->has_value());  // the stream ended
+    int failed = 0;
+    for (const auto& write : writes) {
+      if (!write->error()) continue;
+      ++failed;
+      EXPECT_EQ(test::expectError<TransportError>([&] { std::rethrow_exception(write->error()); }),
+                TransportError::channelClosed());
+    }
+    EXPECT_GT(failed, 1);  // the write waiting and those queued behind it
+    EXPECT_EQ(test::expectError<TransportError>(
+                  [&] { test::await(channel->sendOutputReport(hx("10 FF 00 1A 00 00 00"), {})); }),
+              TransportError::channelClosed());
+    list = listWhere(lists, [](const DeviceList& l) { return find(l, mouseID) == nullptr; });
+    ASSERT_TRUE(list);
+  }
+  // Nothing of the channel is left open (the node's own side closed when it hung up).
+  test::drainEvents();
+  for (const int fd : test::openFileDescriptors()) EXPECT_TRUE(descriptorsBefore.contains(fd)) << fd;
 }
 
 TEST_F(LinuxHidPlatformTest, OpenFailsWithTheNodesError) {

@@ -2,11 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <memory>
 #include <vector>
 
 #include "Support/Async.h"
 #include "Support/LogCapture.h"
+#include "Support/PrivateService.h"
 #include "Support/ZorConnectivity/XvfbClient.h"
 #include "ZorConnectivity/Input/GlobalHotKeys.h"
 #include "ZorConnectivity/Input/Linux/X11HotKeyPlatform.h"
@@ -99,6 +101,38 @@ TEST(X11HotKeyPlatformWithoutServer, RefusesEveryShortcut) {
       {ZorAction::toggleMicrophone, {macM, KeyModifier::command, QStringLiteral("⌘M")}},
   });
   EXPECT_EQ(refused, (std::set{ZorAction::toggleEqualizer, ZorAction::toggleMicrophone}));
+}
+
+// The X server goes away while shortcuts are grabbed: from then on every shortcut is refused, also
+// before the event loop has seen the connection end, and the process goes on.
+TEST(PeerLossX11HotKeys, ShortcutsAreRefusedOnceTheServerIsGone) {
+  auto xvfb = test::PrivateService::start("start-xvfb", "stop-xvfb");
+  ASSERT_TRUE(xvfb);
+  QFile displayFile(xvfb->file("display"));
+  ASSERT_TRUE(displayFile.open(QIODevice::ReadOnly));
+  const QString display = QString::fromUtf8(displayFile.readAll().trimmed());
+  auto platform = std::make_shared<X11HotKeyPlatform>(display);
+  ASSERT_TRUE(platform->isConnected());
+  GlobalHotKeys hotKeys(platform);
+  std::vector<ZorAction> pressed;
+  hotKeys.onPress = [&](ZorAction action) { pressed.push_back(action); };
+  const std::map<ZorAction, KeyShortcut> shortcuts{
+      {ZorAction::toggleEqualizer, {macE, KeyModifier::command, QStringLiteral("⌘E")}},
+      {ZorAction::toggleMicrophone, {macM, KeyModifier::command, QStringLiteral("⌘M")}},
+  };
+  ASSERT_TRUE(hotKeys.registerShortcuts(shortcuts).empty());
+
+  ASSERT_TRUE(xvfb->kill(""));
+  test::LogCapture errors("app.zorvane.app", QtCriticalMsg);
+  const std::set refusedAll{ZorAction::toggleEqualizer, ZorAction::toggleMicrophone};
+  EXPECT_EQ(hotKeys.registerShortcuts(shortcuts), refusedAll);
+  EXPECT_THAT(errors.lines(), ElementsAre("Shortcut ⌘E for toggleEqualizer refused (-1)",
+                                          "Shortcut ⌘M for toggleMicrophone refused (-1)"));
+  // The end of the connection reaches the event loop; nothing fires and nothing spins.
+  test::drainEvents();
+  EXPECT_EQ(hotKeys.registerShortcuts(shortcuts), refusedAll);
+  EXPECT_TRUE(hotKeys.registerShortcuts({}).empty());
+  EXPECT_TRUE(pressed.empty());
 }
 
 }  // namespace
