@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <chrono>
 
+#include "SocketHeadset.h"
 #include "Support/Async.h"
 #include "Support/ZorDrivers/MDRHeadsetModel.h"
 #include "ZorConnectivity/Bluetooth/BlueZ/BlueZPlatform.h"
@@ -31,46 +32,7 @@ using namespace std::chrono_literals;
 const QString headphonesAddress = QStringLiteral("AC:80:0A:01:02:03");
 const QString headphonesPath = QStringLiteral("/org/bluez/hci0/dev_AC_80_0A_01_02_03");
 
-// The headset model behind a socket: what the socket reads goes in, each output goes back after
-// its delay.
-class SocketHeadset {
- public:
-  explicit SocketHeadset(int fd) : fd_(fd), notifier_(fd, QSocketNotifier::Read) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    QObject::connect(&notifier_, &QSocketNotifier::activated, &context_, [this] { readable(); });
-  }
-
-  test::MDRHeadsetModel model;
-  bool hungUp = false;
-
- private:
-  void readable() {
-    std::uint8_t buffer[4096];
-    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-    if (n <= 0) {
-      if (n == 0 || errno != EAGAIN) {
-        hungUp = true;
-        notifier_.setEnabled(false);
-      }
-      return;
-    }
-    for (auto& out : model.receive(Bytes(buffer, buffer + n))) {
-      if (out.delay <= Duration::zero()) {
-        send(out.bytes);
-      } else {
-        QTimer::singleShot(std::chrono::duration_cast<std::chrono::milliseconds>(out.delay), &context_,
-                           [this, bytes = out.bytes] { send(bytes); });
-      }
-    }
-  }
-  void send(const Bytes& bytes) {
-    EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
-  }
-
-  int fd_;
-  QObject context_;
-  QSocketNotifier notifier_;
-};
+using test::SocketHeadset;
 
 TEST(SonyOverBlueZ, SessionProbesTheHeadphonesOnTheHandedOverSocket) {
   const QString dir = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZOR_BLUEZ_BUS_DIR"));

@@ -30,7 +30,8 @@ QString newFolder() {
 }  // namespace
 
 std::unique_ptr<PrivateService> PrivateService::start(const QString& startScript, const QString& stopScript,
-                                                      const QStringList& leadingArguments) {
+                                                      const QStringList& startArguments,
+                                                      const QStringList& stopArguments) {
   if (servicesDir().isEmpty()) {
     ADD_FAILURE() << "ZOR_SERVICES is not set: run this test through ctest";
     return nullptr;
@@ -40,24 +41,25 @@ std::unique_ptr<PrivateService> PrivateService::start(const QString& startScript
     ADD_FAILURE() << "cannot make a folder under /tmp";
     return nullptr;
   }
-  std::unique_ptr<PrivateService> service(new PrivateService(dir, startScript, stopScript, leadingArguments));
-  if (!service->run(startScript)) return nullptr;
+  std::unique_ptr<PrivateService> service(
+      new PrivateService(dir, startScript, stopScript, startArguments, stopArguments));
+  if (!service->run(startScript, startArguments)) return nullptr;
   return service;
 }
 
 PrivateService::~PrivateService() {
-  run(stopScript_);
+  run(stopScript_, stopArguments_);
   QDir(dir_).removeRecursively();
 }
 
 bool PrivateService::restart() {
-  return run(startScript_);
+  return run(startScript_, startArguments_);
 }
 
-bool PrivateService::run(const QString& script) const {
+bool PrivateService::run(const QString& script, const QStringList& arguments) const {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(servicesDir() + "/" + script, leading_ + QStringList{dir_});
+  process.start(servicesDir() + "/" + script, arguments + QStringList{dir_});
   if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
       process.exitCode() != 0) {
     ADD_FAILURE() << script.toStdString() << " failed: " << process.readAll().toStdString();

@@ -22,10 +22,11 @@ namespace zor::test {
 
 class PrivateService {
  public:
-  // Runs `startScript DIR` (or `startScript ARGS... DIR`); fails the test and returns null when it
-  // does not succeed.
+  // Runs `startScript [START-ARGS...] DIR`; fails the test and returns null when it does not
+  // succeed. The destructor runs `stopScript [STOP-ARGS...] DIR`.
   static std::unique_ptr<PrivateService> start(const QString& startScript, const QString& stopScript,
-                                               const QStringList& leadingArguments = {});
+                                               const QStringList& startArguments = {},
+                                               const QStringList& stopArguments = {});
   ~PrivateService();
   PrivateService(const PrivateService&) = delete;
   PrivateService& operator=(const PrivateService&) = delete;
@@ -41,17 +42,20 @@ class PrivateService {
   bool restart();
 
  private:
-  PrivateService(QString dir, QString startScript, QString stopScript, QStringList leading)
+  PrivateService(QString dir, QString startScript, QString stopScript, QStringList startArguments,
+                 QStringList stopArguments)
       : dir_(std::move(dir)),
         startScript_(std::move(startScript)),
         stopScript_(std::move(stopScript)),
-        leading_(std::move(leading)) {}
-  bool run(const QString& script) const;
+        startArguments_(std::move(startArguments)),
+        stopArguments_(std::move(stopArguments)) {}
+  bool run(const QString& script, const QStringList& arguments) const;
 
   QString dir_;
   QString startScript_;
   QString stopScript_;
-  QStringList leading_;
+  QStringList startArguments_;
+  QStringList stopArguments_;
 };
 
 // The file descriptors this process holds open (the entries of /proc/self/fd).

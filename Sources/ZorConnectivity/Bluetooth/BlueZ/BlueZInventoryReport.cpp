@@ -157,18 +157,23 @@ QByteArray BlueZInventoryReport::render(const ManagedObjects& objects) {
 }
 
 namespace {
-Task<QByteArray> runReport(QDBusConnection bus, std::stop_token token) {
+Task<QByteArray> runReport(QDBusConnection bus, std::shared_ptr<bool> answered, std::stop_token token) {
   const QDBusMessage reply = co_await call(bus, getManagedObjectsCall(), std::move(token));
   if (reply.type() == QDBusMessage::ErrorMessage) {
-    if (statusOf(reply) == -EHOSTDOWN) co_return BlueZInventoryReport::render({});
+    // A machine without BlueZ has no Bluetooth devices. BlueZ gone after it answered (restarting,
+    // crashed) is a failure: the devices it listed stand until it answers again.
+    if (statusOf(reply) == -EHOSTDOWN && !*answered) co_return BlueZInventoryReport::render({});
     throw BusError(reply.errorName(), reply.errorMessage());
   }
+  *answered = true;
   co_return BlueZInventoryReport::render(decodeManagedObjects(reply));
 }
 }  // namespace
 
 SystemBluetoothInventory::Runner BlueZInventoryReport::runner() const {
-  return [bus = bus_](std::stop_token token) { return runReport(bus, std::move(token)); };
+  return [bus = bus_, answered = std::make_shared<bool>(false)](std::stop_token token) {
+    return runReport(bus, answered, std::move(token));
+  };
 }
 
 }  // namespace zor::bluez

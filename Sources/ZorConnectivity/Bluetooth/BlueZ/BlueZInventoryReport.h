@@ -22,7 +22,9 @@ class BlueZInventoryReport {
  public:
   explicit BlueZInventoryReport(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-  // Asks BlueZ for its objects and renders them; throws BusError when BlueZ answers with an error.
+  // Asks BlueZ for its objects and renders them; throws BusError when BlueZ answers with an error,
+  // also when BlueZ is gone after the runner's first answer (without BlueZ from the start, the
+  // report is empty).
   SystemBluetoothInventory::Runner runner() const;
 
   static QByteArray render(const ManagedObjects& objects);
