@@ -18,7 +18,12 @@ bool isHexDigit(QChar c) {
 }  // namespace
 
 bool AudioOutputDevice::isThirdPartyDriver() const {
-  return driverBundleID && !driverBundleID->startsWith(QStringLiteral("com.apple."));
+  if (!driverBundleID) return false;
+  // The sound server's hardware back-ends are the system's own drivers; virtual sinks of other
+  // programs ("PipeWire", "module-…") are not.
+  const QString driver = driverBundleID->toLower();
+  return !(driverBundleID->startsWith(QStringLiteral("com.apple.")) ||
+           driver.startsWith(QLatin1String("alsa")) || driver.startsWith(QLatin1String("bluez")));
 }
 
 std::optional<QString> AudioOutputDevice::bluetoothAddressFromUID(QStringView uid) {

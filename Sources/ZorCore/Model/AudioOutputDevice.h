@@ -59,7 +59,8 @@ struct AudioOutputDevice {
 
   bool operator==(const AudioOutputDevice&) const = default;
 
-  // The output comes from a driver that is not the system's own.
+  // The output comes from a driver that is not the system's own (neither the system's audio
+  // service nor the sound server's ALSA or BlueZ back-end).
   bool isThirdPartyDriver() const;
 
   // The address at the start of an identifier such as "ac-80-0a-12-34-56:output", upper-cased and

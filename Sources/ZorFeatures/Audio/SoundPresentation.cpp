@@ -13,9 +13,7 @@ QString ztr(const char* text) {
 }  // namespace
 
 bool runsOnOtherDriver(const AudioOutputDevice& output) {
-  if (!output.isThirdPartyDriver()) return false;
-  const QString driver = output.driverBundleID->toLower();
-  return !(driver.startsWith(QLatin1String("alsa")) || driver.startsWith(QLatin1String("bluez")));
+  return output.isThirdPartyDriver();
 }
 
 QString normalizedAddress(const QString& address) {

@@ -54,8 +54,7 @@ PermissionCardState permissionCardState(const std::map<ConnectionRequirement, Pe
 
 std::optional<AudioOutputDevice> thirdPartyAudio(const std::vector<AudioOutputDevice>& outputs) {
   for (const auto& output : outputs) {
-    if (output.driverBundleID && !output.driverBundleID->startsWith(QStringLiteral("com.apple.")) &&
-        output.isDefault) {
+    if (output.isThirdPartyDriver() && output.isDefault) {
       return output;
     }
   }

@@ -29,9 +29,17 @@ TEST(AudioOutputDevice, BluetoothAddressFromUID) {
 
 TEST(AudioOutputDevice, ThirdPartyDriver) {
   const std::pair<std::optional<QString>, bool> cases[] = {
-      {std::nullopt, false},           {"com.apple.audio.CoreAudio", false},
-      {"com.apple.", false},           {"com.example.VirtualCable", true},
-      {"com.applesauce.driver", true}, {"", true},
+      {std::nullopt, false},
+      {"com.apple.audio.CoreAudio", false},
+      {"com.apple.", false},
+      {"com.example.VirtualCable", true},
+      {"com.applesauce.driver", true},
+      {"", true},
+      {"alsa", false},
+      {"ALSA", false},
+      {"bluez5", false},
+      {"PipeWire", true},
+      {"module-null-sink.c", true},
   };
   for (const auto& [bundle, thirdParty] : cases) {
     AudioOutputDevice device;

@@ -93,6 +93,8 @@ TEST(OnboardingPresentation, ConflictConditions) {
        {output("Speakers", std::nullopt, false), output("EQ “Pro”", u"com.example.eq"_s, true)},
        "EQ “Pro”"},
       {"Apple's own driver", {output("Speakers", u"com.apple.audio.Core"_s, true)}, std::nullopt},
+      {"the sound server's ALSA sink", {output("Speakers", u"alsa"_s, true)}, std::nullopt},
+      {"a Bluetooth sink", {output("Headphones", u"bluez5"_s, true)}, std::nullopt},
       {"no driver identifier", {output("Speakers", std::nullopt, true)}, std::nullopt},
       {"not the default", {output("EQ", u"com.example.eq"_s, false)}, std::nullopt},
   };
