@@ -149,6 +149,11 @@ DPIPanel::DPIPanel(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidg
   sliderRow->addWidget(sliderMax_);
   rows->addLayout(sliderRow);
   connect(slider_, &StepSlider::moved, this, [this](int value) { setDraft(value); });
+  // A position reads as the value it chooses.
+  slider_->setValueText([this](int position) {
+    const std::int64_t value = state_ ? DPIPresentation::chosenValue(*state_, position) : position;
+    return digits(value) + QStringLiteral(" DPI");
+  });
 
   presetRow_ = new QHBoxLayout;
   presetRow_->setSpacing(6);

@@ -146,6 +146,9 @@ MouseScrollingPanel::MouseScrollingPanel(AppModel& model, Clock& clock, QWidget*
   speedRow->setSpacing(Zor::Spacing::s);
   speed_ = new StepSlider(translated("Speed"));
   speed_->setGrid(0, MouseScrollingPresentation::speedPositions, 1);
+  speed_->setValueText([](int position) {
+    return MouseScrollingPresentation::speedText(MouseScrollingPresentation::speedAt(position));
+  });
   speedRow->addWidget(new ZorLabel(translated("Slower"), Zor::font(TS::caption), Zor::primary));
   speedRow->addWidget(speed_, 1);
   speedRow->addWidget(new ZorLabel(translated("Faster"), Zor::font(TS::caption), Zor::primary));

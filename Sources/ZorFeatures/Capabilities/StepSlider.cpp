@@ -1,5 +1,7 @@
 #include "ZorFeatures/Capabilities/StepSlider.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -11,7 +13,54 @@
 
 namespace zor {
 
+namespace {
+
+class StepSliderAccessible final : public QAccessibleWidget, public QAccessibleValueInterface {
+ public:
+  explicit StepSliderAccessible(StepSlider* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Value) return slider()->valueText();
+    return QAccessibleWidget::text(t);
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+  QStringList actionNames() const override { return {increaseAction(), decreaseAction()}; }
+  void doAction(const QString& name) override {
+    if (name == increaseAction()) slider()->stepBy(1);
+    if (name == decreaseAction()) slider()->stepBy(-1);
+  }
+  // A value set by a tool lands on the grid, as a drag does.
+  void setCurrentValue(const QVariant& value) override {
+    const int target = slider()->snapped(value.toInt());
+    while (slider()->value() < target) slider()->stepBy(1);
+    while (slider()->value() > target) slider()->stepBy(-1);
+  }
+  QVariant currentValue() const override { return slider()->value(); }
+  QVariant maximumValue() const override { return slider()->maximum(); }
+  QVariant minimumValue() const override { return slider()->minimum(); }
+  QVariant minimumStepSize() const override { return slider()->step(); }
+
+ private:
+  StepSlider* slider() const { return static_cast<StepSlider*>(widget()); }
+};
+
+QAccessibleInterface* accessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("zor::StepSlider") && object && object->isWidgetType())
+    return new StepSliderAccessible(static_cast<StepSlider*>(object));
+  return nullptr;
+}
+
+}  // namespace
+
 StepSlider::StepSlider(const QString& accessibleName, QWidget* parent) : QWidget(parent) {
+  static const bool installed = [] {
+    QAccessible::installFactory(accessibleFactory);
+    return true;
+  }();
+  (void)installed;
   setAccessibleName(accessibleName);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -60,6 +109,23 @@ void StepSlider::moveTo(int value) {
   value_ = value;
   update();
   emit moved(value_);
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
+  }
+}
+
+void StepSlider::setValueText(std::function<QString(int)> text) {
+  valueText_ = std::move(text);
+}
+
+QString StepSlider::valueText() const {
+  return valueText_ ? valueText_(value_) : QString::number(value_);
+}
+
+void StepSlider::stepBy(int direction) {
+  if (direction > 0) moveTo(gridAbove(value_));
+  if (direction < 0) moveTo(gridBelow(value_));
 }
 
 QSize StepSlider::sizeHint() const {
@@ -125,11 +191,11 @@ void StepSlider::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_Left:
     case Qt::Key_Down:
-      moveTo(gridBelow(value_));
+      stepBy(-1);
       break;
     case Qt::Key_Right:
     case Qt::Key_Up:
-      moveTo(gridAbove(value_));
+      stepBy(1);
       break;
     case Qt::Key_PageDown:
       moveTo(snapped(value_ - 10 * step_));

@@ -12,9 +12,11 @@
 //
 // The track is a Zor::raised capsule, filled with Zor::ink up to the knob (a Zor::surface disc with
 // a Zor::strongHairline border). Arrow keys, Page Up/Down and Home/End move by steps; drawn at 40 %
-// while disabled.
+// while disabled. Accessibility tools see an adjustable slider whose value reads as the owner's
+// formatter says (setValueText), and whose increase and decrease actions move one step.
 
 #include <QWidget>
+#include <functional>
 
 namespace zor {
 
@@ -39,6 +41,11 @@ class StepSlider : public QWidget {
   int snapped(int value) const;
   // Where the knob's centre sits for `value`, in widget coordinates.
   qreal knobCentreX(int value) const;
+  // What accessibility tools read for a value (plain digits without one).
+  void setValueText(std::function<QString(int)> text);
+  QString valueText() const;
+  // One step up (+1) or down (-1) from the current value, as the arrow keys do.
+  void stepBy(int direction);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -66,6 +73,7 @@ class StepSlider : public QWidget {
   int step_ = 1;
   int value_ = 0;
   bool dragging_ = false;
+  std::function<QString(int)> valueText_;
 };
 
 }  // namespace zor

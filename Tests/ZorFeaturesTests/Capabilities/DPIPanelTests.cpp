@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLocale>
 #include <QTest>
 
@@ -129,6 +130,34 @@ TEST(StepSlider, UserMovesSnapToTheGrid) {
   QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(slider.knobCentreX(200)), 12));
   QTest::mouseClick(&slider, Qt::LeftButton, {}, QPoint(int(slider.knobCentreX(2117)), 12));
   EXPECT_EQ(moves, (std::vector<int>{200, 2100}));
+}
+
+// Accessibility tools adjust the slider one step at a time and read the value its owner names.
+TEST(StepSlider, AdjustableByAccessibilityTools) {
+  StepSlider slider(u"Speed"_s);
+  slider.setGrid(0, 10, 1);
+  slider.setShownValue(2);
+  slider.setValueText([](int v) { return QString::number(v * 10) + u" %"_s; });
+  std::vector<int> moves;
+  QObject::connect(&slider, &StepSlider::moved, [&](int v) { moves.push_back(v); });
+
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&slider);
+  ASSERT_NE(accessible, nullptr);
+  EXPECT_EQ(accessible->role(), QAccessible::Slider);
+  EXPECT_EQ(accessible->text(QAccessible::Name), u"Speed"_s);
+  EXPECT_EQ(accessible->text(QAccessible::Value), u"20 %"_s);
+  QAccessibleActionInterface* actions = accessible->actionInterface();
+  ASSERT_NE(actions, nullptr);
+  actions->doAction(QAccessibleActionInterface::increaseAction());
+  actions->doAction(QAccessibleActionInterface::increaseAction());
+  actions->doAction(QAccessibleActionInterface::decreaseAction());
+  EXPECT_EQ(moves, (std::vector<int>{3, 4, 3}));
+  QAccessibleValueInterface* value = accessible->valueInterface();
+  ASSERT_NE(value, nullptr);
+  EXPECT_EQ(value->maximumValue(), 10);
+  value->setCurrentValue(12);
+  EXPECT_EQ(slider.value(), 10);
+  EXPECT_EQ(accessible->text(QAccessible::Value), u"100 %"_s);
 }
 
 // A ready mouse over a fake session, and its panel on screen (off screen).
