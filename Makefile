@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 CXX_COMPILER ?= clang++-19
 FUZZ_RUNS ?= 1000000
 
-.PHONY: all bootstrap configure build test tsan bench fuzz fuzz-run run snapshots install clean format
+.PHONY: all bootstrap configure build test tsan bench fuzz fuzz-run run snapshots install clean format translations
 
 all: build
 
@@ -63,6 +63,10 @@ fuzz-run: fuzz
 	@set -e; for f in $(FUZZ_DIR)/Tests/fuzz_*; do \
 	  [ -x "$$f" ] || continue; echo "== $$f"; "$$f" -runs=$(FUZZ_RUNS) -max_len=4096 >/dev/null 2>"$$f.log" || { tail -40 "$$f.log"; exit 1; }; \
 	done
+
+# Refreshes Resources/Translations/*.ts from Sources/: new texts arrive unfinished for translating.
+translations: configure
+	cmake --build $(BUILD_DIR) --target translations
 
 clean:
 	rm -rf $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(TSAN_DIR)

@@ -150,6 +150,7 @@ Composition::Composition(SystemAdapters adapters, Options options, Clock& clock)
   ProtocolTrace::configure(ProtocolTrace::Configuration::standard(
       defaults_->boolValue(QStringLiteral("traceToFile")), options_.locations, options_.environment));
   settings_ = std::make_unique<ZorSettings>(*defaults_);
+  language_ = installInterfaceLanguage(*settings_);
   // 4. The event bus.
   bus_ = EventBus::create();
   // 5. The repository. A snapshot run never opens the user's store.

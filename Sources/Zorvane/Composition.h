@@ -45,6 +45,7 @@
 #include "ZorCore/Support/Locations.h"
 #include "ZorCore/Support/Task.h"
 #include "ZorFeatures/Shell/AppModel.h"
+#include "ZorFeatures/Shell/InterfaceLanguage.h"
 #include "Zorvane/ConnectionAnnouncer.h"
 #include "Zorvane/LowBatteryNotifier.h"
 #include "Zorvane/NotificationCenter.h"
@@ -148,6 +149,8 @@ class Composition final {
   std::unique_ptr<QTemporaryDir> isolatedFolder_;
   std::unique_ptr<Defaults> defaults_;
   std::unique_ptr<ZorSettings> settings_;
+  // The translators of this run, installed before anything builds a text.
+  std::unique_ptr<InterfaceLanguage> language_;
   std::shared_ptr<EventBus> bus_;
   std::shared_ptr<DeviceRepository> deviceRepository_;
   std::shared_ptr<ProfileRepository> profileRepository_;
