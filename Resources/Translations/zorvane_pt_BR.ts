@@ -48,14 +48,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>On %1 · waiting for audio. If macOS is asking for System Audio Recording, allow it; nothing changes until then.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>macOS is not letting Zorvane capture system audio. Allow it in System Settings › Privacy &amp; Security › Screen &amp; System Audio Recording (System Audio Recording Only). Your audio plays normally meanwhile.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Processing audio on %1 · %2 kHz</source>
         <translation type="unfinished"></translation>
     </message>
@@ -241,10 +233,6 @@
     </message>
     <message>
         <source>The profiles in this file could not be read. Nothing was changed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>This backup turns off both the menu-bar item and the Dock icon, which would leave no way to open Zorvane. Nothing was changed.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1172,10 +1160,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show in Finder</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Reset</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1328,10 +1312,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>macOS uses %1 for a Mission Control shortcut, so it opens Mission Control instead. In Desktop &amp; Dock › Shortcuts, set the mouse option to “–”.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 and %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1377,10 +1357,6 @@
     </message>
     <message>
         <source>%1–%2 in steps of %3</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 supported values</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1517,10 +1493,6 @@
     </message>
     <message>
         <source>Wheel direction</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Only the mouse wheel changes. The trackpad keeps the direction set in System Settings.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -1836,14 +1808,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>macOS asks for each one separately. Allow only what you will use; you can change it any time in System Settings › Privacy &amp; Security.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>After switching on “Zorvane”, macOS applies it when the app reopens.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Quit &amp; Reopen</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1901,14 +1865,6 @@
     </message>
     <message>
         <source>macOS uses mouse buttons for Mission Control</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>These buttons trigger Mission Control shortcuts before any app sees them: %1. Set the mouse options to “–” in Desktop &amp; Dock › Shortcuts if you want them back.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open Desktop &amp; Dock</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2020,22 +1976,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Open System Settings › Privacy &amp; Security › Input Monitoring.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>If “Zorvane” is already in the list, it belongs to an earlier version: select it and remove it with −.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add this copy with + (Show in Finder points to it), switch it on, then use Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Switch on “Zorvane”, then use Quit &amp; Reopen.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Allow Bluetooth to control %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2053,10 +1993,6 @@
     </message>
     <message>
         <source>Ask macOS again</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>macOS only asks once. System Settings is open: switch on “Zorvane”.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2236,11 +2172,78 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Login item not found. Move the app to /Applications and try again.</source>
+        <source>Unknown login item state.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Unknown login item state.</source>
+        <source>On %1 · waiting for audio. If the desktop is asking to allow audio capture, allow it; nothing changes until then.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sound server is not letting Zorvane capture system audio. Allow it in the desktop&apos;s privacy settings or the sound server&apos;s access rules (audio capture only). Your audio plays normally meanwhile.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This backup turns off both the menu-bar item and the taskbar entry, which would leave no way to open Zorvane. Nothing was changed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in File Manager</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln supported values</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Only the mouse wheel changes. The trackpad keeps the direction set in the desktop&apos;s settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>After installing the udev rule, it takes effect when the app reopens.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>These buttons trigger Mission Control shortcuts before any app sees them: %1. Take them off the shortcuts in the desktop&apos;s keyboard settings if you want them back.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Keyboard Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install Zorvane&apos;s udev rule for device access (70-zorvane.rules).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If an older 70-zorvane.rules is in /etc/udev/rules.d, it belongs to an earlier version: remove it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Install this copy&apos;s rule (Show in File Manager points to it), reconnect, then use Quit &amp; Reopen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reconnect the device, then use Quit &amp; Reopen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linux does not ask for this. The Bluetooth settings are open: switch it on.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login item not found. Install the app with make install and try again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS uses %1 for a Mission Control shortcut, so it opens Mission Control instead. In the desktop&apos;s keyboard settings, take the mouse button off it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>macOS asks for each one separately. Allow only what you will use; you can change it any time in the desktop&apos;s settings and the udev rule.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2278,10 +2281,6 @@
     </message>
     <message>
         <source>Button choices, shortcuts and equalizer settings on this Mac are overwritten by the ones in the file. Profiles in the file (%1) are added: a profile that is already here is replaced by the file&apos;s copy, and the others stay.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 of them apply on connect: they change a device&apos;s settings and button assignments as soon as it connects.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -2332,6 +2331,13 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message numerus="yes">
+        <source>%n of them apply on connect: they change a device&apos;s settings and button assignments as soon as it connects.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zor::ButtonRow</name>
@@ -2344,7 +2350,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Open Desktop &amp; Dock</source>
+        <source>Open Keyboard Settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2428,10 +2434,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 days</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Connect to devices automatically</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2466,6 +2468,13 @@
     <message>
         <source>Database unavailable: data is kept in memory only.</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2525,10 +2534,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>App and macOS versions, language and the kind of each device. No names, serial numbers or addresses.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>What goes with it</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2558,6 +2563,10 @@
     </message>
     <message>
         <source>Too long: %1 of %2 characters.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>App and kernel versions, language and the kind of each device. No names, serial numbers or addresses.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2611,14 +2620,6 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Show in Dock</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Off: Zorvane stays in the menu bar only and leaves the Dock and ⌘⇥.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Notice when a device connects</source>
         <translation type="unfinished"></translation>
     </message>
@@ -2644,6 +2645,14 @@
     </message>
     <message>
         <source>Devices, permissions and conflicts, step by step.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Show in taskbar</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Off: Zorvane stays in the menu bar only and leaves the taskbar and Alt+Tab.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -107,7 +107,7 @@ QString SystemAppServices::launchAtLoginStatus() const {
     case AutostartEntry::Status::enabled:
       return tr("Zorvane opens when you log in.");
     case AutostartEntry::Status::notFound:
-      return tr("Login item not found. Move the app to /Applications and try again.");
+      return tr("Login item not found. Install the app with make install and try again.");
     case AutostartEntry::Status::unknown:
       break;
   }

@@ -138,7 +138,7 @@ TEST(SystemAppServices, TheLoginItemIsTheAutostartEntry) {
             "[Desktop Entry]\nExec=\"/opt/Zorvane/bin/zorvane\"\n");
   EXPECT_FALSE(moved.services->launchAtLoginEnabled());
   EXPECT_EQ(moved.services->launchAtLoginStatus(),
-            "Login item not found. Move the app to /Applications and try again.");
+            "Login item not found. Install the app with make install and try again.");
   writeFile(moved.home.filePath("config/autostart/app.zorvane.Zorvane.desktop"), "[Desktop Entry]\n");
   EXPECT_EQ(moved.services->launchAtLoginStatus(), "Unknown login item state.");
 

@@ -25,16 +25,15 @@ QString SystemEqualizerStatus::displayText() const {
           [](const WaitingForAudio& c) {
             return QCoreApplication::translate(
                        "Zorvane",
-                       "On %1 \u00B7 waiting for audio. If macOS is asking for System "
-                       "Audio Recording, allow it; nothing changes until then.")
+                       "On %1 \u00B7 waiting for audio. If the desktop is asking to allow audio "
+                       "capture, allow it; nothing changes until then.")
                 .arg(c.output);
           },
           [](const NeedsPermission&) {
             return QCoreApplication::translate(
                 "Zorvane",
-                "macOS is not letting Zorvane capture system audio. Allow it in System Settings \u203A "
-                "Privacy "
-                "& Security \u203A Screen & System Audio Recording (System Audio Recording Only). Your audio "
+                "The sound server is not letting Zorvane capture system audio. Allow it in the desktop's "
+                "privacy settings or the sound server's access rules (audio capture only). Your audio "
                 "plays normally meanwhile.");
           },
           [](const Running& c) {

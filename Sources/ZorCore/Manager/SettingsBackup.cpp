@@ -236,7 +236,7 @@ QString SettingsBackup::BackupError::message() const {
     case Kind::hidesApplication:
       return QCoreApplication::translate(
           "Zorvane",
-          "This backup turns off both the menu-bar item and the Dock icon, which would leave no way to open "
+          "This backup turns off both the menu-bar item and the taskbar entry, which would leave no way to open "
           "Zorvane. Nothing was changed.");
   }
   return QString();

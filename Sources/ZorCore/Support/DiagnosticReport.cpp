@@ -56,7 +56,7 @@ DiagnosticReport::DiagnosticReport(const DiscoveredDevice& device,
     if (device.serialNumber) lines << QStringLiteral("serial: ") + *device.serialNumber;
     if (device.bluetoothAddress) lines << QStringLiteral("bluetooth address: ") + *device.bluetoothAddress;
   }
-  lines << QStringLiteral("macOS: ") + systemVersion();
+  lines << QStringLiteral("kernel: ") + systemVersion();
   text = lines.join('\n');
 }
 

@@ -388,7 +388,7 @@ CommunityLinks CommunityLinks::make(const std::optional<QString>& feedbackFormLi
 
 QString FeedbackDetails::text(const QString& appVersion, const QString& systemVersion,
                               const QString& language, const std::vector<DeviceLine>& devices) {
-  QStringList lines{QStringLiteral("app: ") + appVersion, QStringLiteral("macOS: ") + systemVersion,
+  QStringList lines{QStringLiteral("app: ") + appVersion, QStringLiteral("kernel: ") + systemVersion,
                     QStringLiteral("language: ") + language};
   if (devices.empty()) {
     lines << QStringLiteral("devices: none");

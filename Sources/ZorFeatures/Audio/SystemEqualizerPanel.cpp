@@ -107,7 +107,7 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   recovery->setSpacing(Zor::Spacing::s);
   auto* openSettings = new ZorButton(ztr("Open System Settings"), true);
   auto* tryAgain = new ZorButton(ztr("Try again"));
-  showInFinder_ = new ZorButton(ztr("Show in Finder"));
+  showInFinder_ = new ZorButton(ztr("Show in File Manager"));
   recoveryButtons_ = {openSettings, tryAgain, showInFinder_};
   for (ZorButton* b : recoveryButtons_) recovery->addWidget(b);
   recovery->addStretch(1);

@@ -141,7 +141,7 @@ void ButtonRow::refreshConflict() {
     connect(navigation_, &QAbstractButton::clicked, this, &ButtonRow::useShortcutsForNavigation);
     buttons->addWidget(navigation_, 0, Qt::AlignRight);
   }
-  desktopSettings_ = new ZorButton(tr("Open Desktop & Dock"));
+  desktopSettings_ = new ZorButton(tr("Open Keyboard Settings"));
   connect(desktopSettings_, &QAbstractButton::clicked, this,
           [this] { model_.services().openDesktopAndDockSettings(); });
   buttons->addWidget(desktopSettings_, 0, Qt::AlignRight);

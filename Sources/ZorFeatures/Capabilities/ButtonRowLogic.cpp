@@ -155,8 +155,8 @@ QString ButtonRowLogic::buttonName(MouseClick click) {
 QString ButtonRowLogic::conflictText(const std::vector<MouseClick>& conflicts) {
   QStringList names;
   for (MouseClick c : conflicts) names << buttonName(c);
-  return t("macOS uses %1 for a Mission Control shortcut, so it opens Mission Control instead. In Desktop & "
-           "Dock › Shortcuts, set the mouse option to “–”.")
+  return t("macOS uses %1 for a Mission Control shortcut, so it opens Mission Control instead. In the "
+           "desktop's keyboard settings, take the mouse button off it.")
       .arg(names.join(u", "_s));
 }
 

@@ -77,7 +77,7 @@ QString DPIPresentation::supportDescription(const DPISupport& support) {
         .arg(localized(range->min), localized(range->max), localized(range->step));
   }
   const auto& list = std::get<DPISupport::List>(support.value());
-  return translated("%1 supported values").arg(localized(std::int64_t(list.values.size())));
+  return QCoreApplication::translate("Zorvane", "%Ln supported values", nullptr, int(list.values.size()));
 }
 
 std::int64_t DPIPresentation::chosenValue(const DPIState& state, double draft) {

@@ -174,7 +174,7 @@ MouseScrollingPanel::MouseScrollingPanel(AppModel& model, Clock& clock, QWidget*
       });
   direction->addWidget(direction_, 0, Qt::AlignLeft);
   direction->addWidget(caption(
-      translated("Only the mouse wheel changes. The trackpad keeps the direction set in System Settings."),
+      translated("Only the mouse wheel changes. The trackpad keeps the direction set in the desktop's settings."),
       Zor::secondary));
   rows->addLayout(direction);
   direction_->onChange(

@@ -402,7 +402,7 @@ PermissionsPage::PermissionsPage(AppModel& model, Clock& clock, QWidget* parent)
   outer->addWidget(
       new PageHeader("lock.shield"_sym, translated("Permissions"),
                      translated("macOS asks for each one separately. Allow only what you will use; you can "
-                                "change it any time in System Settings › Privacy & Security."),
+                                "change it any time in the desktop's settings and the udev rule."),
                      this));
   auto* cards = new QVBoxLayout();
   cards->setSpacing(8);
@@ -413,7 +413,7 @@ PermissionsPage::PermissionsPage(AppModel& model, Clock& clock, QWidget* parent)
   relaunchLayout->setContentsMargins(4, 0, 4, 0);
   relaunchLayout->addWidget(
       new InlineMessage(InlineMessage::Kind::info,
-                        translated("After switching on “Zorvane”, macOS applies it when the app reopens."),
+                        translated("After installing the udev rule, it takes effect when the app reopens."),
                         relaunch_),
       1);
   auto* reopen = new ZorButton(translated("Quit & Reopen"), false, relaunch_);

@@ -85,10 +85,10 @@ std::vector<ConflictPresentation> conflictCards(bool vendorSoftwareRunning, cons
   if (!taken.empty()) {
     cards.push_back(
         {"rectangle.3.group"_sym, translated("macOS uses mouse buttons for Mission Control"),
-         translated("These buttons trigger Mission Control shortcuts before any app sees them: %1. Set "
-                    "the mouse options to “–” in Desktop & Dock › Shortcuts if you want them back.")
+         translated("These buttons trigger Mission Control shortcuts before any app sees them: %1. Take "
+                    "them off the shortcuts in the desktop's keyboard settings if you want them back.")
              .arg(takenNames(taken)),
-         ConflictPresentation::Action::openDesktopAndDock, translated("Open Desktop & Dock")});
+         ConflictPresentation::Action::openDesktopAndDock, translated("Open Keyboard Settings")});
   }
   if (audio) {
     cards.push_back(

@@ -47,15 +47,15 @@ PermissionPresentation PermissionPresentation::make(ConnectionRequirement requir
           "macOS only lets apps open the settings channel of mice and keyboards with this permission. "
           "Zorvane "
           "does not record keystrokes or pointer movement.");
-      banner.steps.push_back(translated("Open System Settings › Privacy & Security › Input Monitoring."));
+      banner.steps.push_back(translated("Install Zorvane's udev rule for device access (70-zorvane.rules)."));
       if (isAdHocSigned) {
         banner.steps.push_back(translated(
-            "If “Zorvane” is already in the list, it belongs to an earlier version: select it and remove it "
-            "with −."));
+            "If an older 70-zorvane.rules is in /etc/udev/rules.d, it belongs to an earlier version: remove "
+            "it."));
         banner.steps.push_back(translated(
-            "Add this copy with + (Show in Finder points to it), switch it on, then use Quit & Reopen."));
+            "Install this copy's rule (Show in File Manager points to it), reconnect, then use Quit & Reopen."));
       } else {
-        banner.steps.push_back(translated("Switch on “Zorvane”, then use Quit & Reopen."));
+        banner.steps.push_back(translated("Reconnect the device, then use Quit & Reopen."));
       }
       banner.buttons.push_back(Button::openSystemSettings);
       if (isAdHocSigned) banner.buttons.push_back(Button::showInFinder);
@@ -80,7 +80,7 @@ QString PermissionPresentation::buttonTitle(Button button) {
     case Button::openSystemSettings:
       return translated("Open System Settings");
     case Button::showInFinder:
-      return translated("Show in Finder");
+      return translated("Show in File Manager");
     case Button::quitAndReopen:
       return translated("Quit & Reopen");
     case Button::askAgain:
@@ -91,7 +91,7 @@ QString PermissionPresentation::buttonTitle(Button button) {
 
 std::optional<QString> PermissionPresentation::feedback(PermissionStatus answer) {
   if (answer == PermissionStatus::granted) return std::nullopt;
-  return translated("macOS only asks once. System Settings is open: switch on “Zorvane”.");
+  return translated("Linux does not ask for this. The Bluetooth settings are open: switch it on.");
 }
 
 Task<void> runPermissionRetries(Clock& clock, QPointer<QObject> owner, std::function<Task<void>()> retry,

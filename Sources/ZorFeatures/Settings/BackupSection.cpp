@@ -64,9 +64,9 @@ QString BackupSection::confirmationText(const SettingsBackup::Contents& contents
                                        [](const DeviceProfile& p) { return p.applyOnConnect; });
   if (onConnect > 0) {
     text +=
-        u' ' + tr("%1 of them apply on connect: they change a device's settings and button assignments as "
-                  "soon as it connects.")
-                   .arg(onConnect);
+        u' ' + tr("%n of them apply on connect: they change a device's settings and button assignments as "
+                  "soon as it connects.",
+                  nullptr, int(onConnect));
   } else {
     text += u' ' + tr("Applying one of them changes a device's settings and button assignments.");
   }

@@ -25,7 +25,7 @@ QString DeviceSettings::thresholdText(std::int64_t percent) {
 }
 
 QString DeviceSettings::historyText(std::int64_t days) {
-  return tr("%1 days").arg(days);
+  return tr("%n days", nullptr, int(days));
 }
 
 DeviceSettings::DeviceSettings(AppModel& model, QWidget* parent) : QWidget(parent), model_(&model) {

@@ -130,7 +130,7 @@ class Star final : public QAbstractButton {
   Star(int value, const StarRating& owner) : value_(value), owner_(owner) {
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(20, 20);
-    setToolTip(tr("%1 of 5").arg(value));
+    setToolTip(QCoreApplication::translate("Zorvane", "%1 of 5").arg(value));
   }
 
  protected:
@@ -301,7 +301,7 @@ FeedbackFormSection::FeedbackFormSection(AppModel& model, FeedbackForm form, QWi
   detailsSwitch_->setChecked(true);
   connect(detailsSwitch_, &QAbstractButton::toggled, this, [this] { refresh(); });
   detailsColumn->addWidget(detailsSwitch_);
-  auto* describe = new ZorLabel(tr("App and macOS versions, language and the kind of each device. No names, "
+  auto* describe = new ZorLabel(tr("App and kernel versions, language and the kind of each device. No names, "
                                    "serial numbers or addresses."),
                                 Zor::font(Zor::TextStyle::caption), Zor::secondary);
   describe->setWordWrap(true);

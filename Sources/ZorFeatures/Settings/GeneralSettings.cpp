@@ -92,8 +92,8 @@ GeneralSettings::GeneralSettings(AppModel& model, BackupFiles files, QWidget* pa
     if (model_) model_->settings().setShowMenuBarExtra(on);
   });
   presence->addRow(menuBar_);
-  dock_ = new ToggleRow(tr("Show in Dock"),
-                        tr("Off: Zorvane stays in the menu bar only and leaves the Dock and ⌘⇥."));
+  dock_ = new ToggleRow(tr("Show in taskbar"),
+                        tr("Off: Zorvane stays in the menu bar only and leaves the taskbar and Alt+Tab."));
   connect(dock_->toggle(), &QAbstractButton::clicked, this, &GeneralSettings::setShowInDock);
   presence->addRow(dock_);
   announce_ = new ToggleRow(tr("Notice when a device connects"),

@@ -10,6 +10,8 @@ namespace {
 
 const QString portuguese = QStringLiteral("pt_BR");
 const QString spanish = QStringLiteral("es");
+// The source texts are English; its translation holds only the plural forms of texts that count.
+const QString english = QStringLiteral("en");
 
 }  // namespace
 
@@ -20,7 +22,7 @@ QString translationFor(ZorSettings::Language language, const QStringList& deskto
     case ZorSettings::Language::spanish:
       return spanish;
     case ZorSettings::Language::english:
-      return {};
+      return english;
     case ZorSettings::Language::system:
       break;
   }
@@ -32,7 +34,7 @@ QString translationFor(ZorSettings::Language language, const QStringList& deskto
     if (parts.isEmpty()) continue;
     const QString code = parts.front().toLower();
     if (code == QLatin1String("es")) return spanish;
-    if (code == QLatin1String("en")) return {};
+    if (code == QLatin1String("en")) return english;
     if (code == QLatin1String("pt")) {
       // The region is the part of two letters ("pt-Latn-BR"); none means plain Portuguese.
       QString region;
@@ -43,7 +45,7 @@ QString translationFor(ZorSettings::Language language, const QStringList& deskto
       portugueseDeclined = true;
     }
   }
-  return {};
+  return english;
 }
 
 InterfaceLanguage::InterfaceLanguage(const QString& translation, std::optional<QLocale> locale)

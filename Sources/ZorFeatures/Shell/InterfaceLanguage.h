@@ -16,11 +16,12 @@
 
 namespace zor {
 
-// The translations the application carries ("pt_BR", "es"), or an empty text for English, the
-// language of the source texts. For `system`, the first of the desktop's languages (most preferred
-// first, as in QLocale::uiLanguages: "pt-BR", "es-MX", "en-GB", …) that the application speaks:
-// any Spanish reads as "es"; Portuguese only from Brazil or without a region ("pt"), so a user of
-// another Portuguese goes on to the next language of the list. English, or none, is English.
+// The translations the application carries: "pt_BR", "es", or "en" (English is the language of the
+// source texts; its translation gives the plural forms of texts that count). For `system`, the first of the
+// desktop's languages (most preferred first, as in QLocale::uiLanguages: "pt-BR", "es-MX", "en-GB", …) that
+// the application speaks: any Spanish reads as "es"; Portuguese only from Brazil or without a region ("pt"),
+// so a user of another Portuguese goes on to the next language of the list. English, or none of them, is
+// "en".
 QString translationFor(ZorSettings::Language language, const QStringList& desktopLanguages);
 
 // The translators of one language on the running application (its own texts and, when the system

@@ -146,13 +146,11 @@ TEST(SystemEqualizerStatus, DisplayTexts) {
       {S::off(), "Off"},
       {S::starting(), "Starting\u2026"},
       {S::waitingForAudio("Speakers"),
-       "On Speakers \u00B7 waiting for audio. If macOS is asking for System Audio Recording, allow it; "
-       "nothing "
-       "changes until then."},
+       "On Speakers \u00B7 waiting for audio. If the desktop is asking to allow audio capture, allow it; "
+       "nothing changes until then."},
       {S::needsPermission("Speakers"),
-       "macOS is not letting Zorvane capture system audio. Allow it in System Settings \u203A Privacy & "
-       "Security "
-       "\u203A Screen & System Audio Recording (System Audio Recording Only). Your audio plays normally "
+       "The sound server is not letting Zorvane capture system audio. Allow it in the desktop's privacy "
+       "settings or the sound server's access rules (audio capture only). Your audio plays normally "
        "meanwhile."},
       {S::running("Speakers", 44100), "Processing audio on Speakers \u00B7 44 kHz"},
       {S::running("USB DAC", 48000), "Processing audio on USB DAC \u00B7 48 kHz"},

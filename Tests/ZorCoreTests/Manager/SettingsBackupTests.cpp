@@ -347,7 +347,7 @@ TEST(SettingsBackup, AFileThatHidesTheApplicationIsRefused) {
   expectReadError(backupWith(root), BackupError::hidesApplication());
   EXPECT_EQ(
       BackupError::hidesApplication().message(),
-      "This backup turns off both the menu-bar item and the Dock icon, which would leave no way to open "
+      "This backup turns off both the menu-bar item and the taskbar entry, which would leave no way to open "
       "Zorvane. Nothing was changed.");
 
   // One of them off, or the other one of the wrong type, is a usable file.

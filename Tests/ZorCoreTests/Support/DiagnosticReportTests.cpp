@@ -40,7 +40,7 @@ DiscoveredDevice full() {
   return d;
 }
 
-const QString os = "macOS: " + DiagnosticReport::systemVersion();
+const QString os = "kernel: " + DiagnosticReport::systemVersion();
 
 TEST(DiagnosticReport, BareDeviceWritesOnlyTheFixedLines) {
   EXPECT_EQ(DiagnosticReport(bare(), std::nullopt, "Not supported", true).text,

@@ -7,7 +7,7 @@ namespace {
 
 TEST(FeedbackDetails, NoDevices) {
   EXPECT_EQ(FeedbackDetails::text("1.2 (34)", "15.2.0", "pt-BR", {}),
-            QStringLiteral("app: 1.2 (34)\nmacOS: 15.2.0\nlanguage: pt-BR\ndevices: none"));
+            QStringLiteral("app: 1.2 (34)\nkernel: 15.2.0\nlanguage: pt-BR\ndevices: none"));
 }
 
 TEST(FeedbackDetails, OneLinePerDeviceInOrderWithoutIdentifyingValues) {
@@ -32,7 +32,7 @@ TEST(FeedbackDetails, OneLinePerDeviceInOrderWithoutIdentifyingValues) {
   const QString text = FeedbackDetails::text(
       "1.0", "15.0.0", "en",
       {{named, "logitech.hidpp20"}, {fromDirectory, std::nullopt}, {anonymous, std::nullopt}});
-  EXPECT_EQ(text, QStringLiteral("app: 1.0\nmacOS: 15.0.0\nlanguage: en\ndevices:\n"
+  EXPECT_EQ(text, QStringLiteral("app: 1.0\nkernel: 15.0.0\nlanguage: en\ndevices:\n"
                                  "- Acme, mouse, 046D:0B0A, bluetoothLE, driver logitech.hidpp20, connected\n"
                                  "- Sony, headphones, bluetoothClassic, driver none, not connected\n"
                                  "- unknown vendor, other, unknown, driver none, not connected"));

@@ -114,7 +114,7 @@ TEST(OnboardingPresentation, ConflictConditions) {
   ASSERT_EQ(all.size(), 3u);
   EXPECT_EQ(all[0].title, u"Logi Options+ is running"_s);
   EXPECT_EQ(all[1].action, ConflictPresentation::Action::openDesktopAndDock);
-  EXPECT_TRUE(all[1].detail.contains(u": Back (mouse button 4). Set"_s));
+  EXPECT_TRUE(all[1].detail.contains(u": Back (mouse button 4). Take"_s));
   EXPECT_EQ(all[2].title, u"“EQ “Pro”” already processes the system audio"_s);
 }
 

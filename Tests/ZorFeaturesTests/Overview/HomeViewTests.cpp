@@ -263,7 +263,7 @@ TEST(PermissionBannersView, AskingAgainAfterADeclineOpensTheSettingsAndKeepsTheN
   EXPECT_EQ(scene.services().settingsOpened, std::vector<R>{R::bluetooth});
   EXPECT_TRUE(banner->feedbackView()->isVisibleTo(banner));
   EXPECT_EQ(banner->feedbackView()->textView()->text(),
-            u"macOS only asks once. System Settings is open: switch on “Zorvane”."_s);
+            u"Linux does not ask for this. The Bluetooth settings are open: switch it on."_s);
 
   // A second pair starts waiting: the same banner names both and keeps its note.
   scene.add({.name = "WF-1000XM5",

@@ -57,17 +57,16 @@ TEST(PermissionBanners, TextsStepsAndButtons) {
        R::inputMonitoring,
        false,
        "Allow Input Monitoring to control MX Vertical, Lift",
-       {"Open System Settings › Privacy & Security › Input Monitoring.",
-        "Switch on “Zorvane”, then use Quit & Reopen."},
+       {"Install Zorvane's udev rule for device access (70-zorvane.rules).",
+        "Reconnect the device, then use Quit & Reopen."},
        {Button::openSystemSettings, Button::quitAndReopen}},
       {"Input Monitoring, ad hoc",
        R::inputMonitoring,
        true,
        "Allow Input Monitoring to control MX Vertical, Lift",
-       {"Open System Settings › Privacy & Security › Input Monitoring.",
-        "If “Zorvane” is already in the list, it belongs to an earlier version: select it and remove it with "
-        "−.",
-        "Add this copy with + (Show in Finder points to it), switch it on, then use Quit & Reopen."},
+       {"Install Zorvane's udev rule for device access (70-zorvane.rules).",
+        "If an older 70-zorvane.rules is in /etc/udev/rules.d, it belongs to an earlier version: remove it.",
+        "Install this copy's rule (Show in File Manager points to it), reconnect, then use Quit & Reopen."},
        {Button::openSystemSettings, Button::showInFinder, Button::quitAndReopen}},
       {"Bluetooth",
        R::bluetooth,
@@ -99,7 +98,7 @@ TEST(PermissionBanners, FeedbackOnlyWhenNotGranted) {
   for (auto answer :
        {PermissionStatus::denied, PermissionStatus::notDetermined, PermissionStatus::notApplicable}) {
     EXPECT_EQ(PermissionPresentation::feedback(answer),
-              u"macOS only asks once. System Settings is open: switch on “Zorvane”."_s);
+              u"Linux does not ask for this. The Bluetooth settings are open: switch it on."_s);
   }
 }
 

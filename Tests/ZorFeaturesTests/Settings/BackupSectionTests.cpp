@@ -9,6 +9,7 @@
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Manager/SettingsBackup.h"
 #include "ZorFeatures/Settings/BackupSection.h"
+#include "ZorFeatures/Shell/InterfaceLanguage.h"
 
 namespace zor {
 namespace {
@@ -122,6 +123,7 @@ TEST(BackupSection, HostileFilesAreRefusedWithoutAQuestionOrAWrite) {
 }
 
 TEST(BackupSection, RestoreTakesEffectAtOnceAndImportsTheProfiles) {
+  const InterfaceLanguage english(u"en"_s);  // its plural forms
   Scene s;
   DeviceProfile existing = profile("Work");
   test::await(s.h.profiles.save(existing));
@@ -138,7 +140,7 @@ TEST(BackupSection, RestoreTakesEffectAtOnceAndImportsTheProfiles) {
   const QString question = s.section.confirmation()->informativeText();
   EXPECT_TRUE(question.contains(u"Profiles in the file (3) are added"_s)) << question.toStdString();
   EXPECT_TRUE(
-      question.contains(u"1 of them apply on connect: they change a device's settings and button "
+      question.contains(u"1 of them applies on connect: it changes a device's settings and button "
                         "assignments as soon as it connects."_s))
       << question.toStdString();
   EXPECT_TRUE(s.h.devices.defaults.dictionaryRepresentation().size() <= 1);  // nothing written yet

@@ -2,6 +2,7 @@
 
 #include "Support/ZorFeatures/ModelHarness.h"
 #include "ZorFeatures/Settings/DeviceSettings.h"
+#include "ZorFeatures/Shell/InterfaceLanguage.h"
 
 namespace zor {
 namespace {
@@ -43,6 +44,7 @@ TEST(Stepper, StepsStayWithinTheBounds) {
 }
 
 TEST(DeviceSettings, SteppersWriteTheStoreAndStopAtTheirBounds) {
+  const InterfaceLanguage english(u"en"_s);  // its plural forms
   test::ModelHarness h;
   ZorSettings& settings = h.devices.settings;
   settings.setBatteryPollMinutes(59);
@@ -58,7 +60,7 @@ TEST(DeviceSettings, SteppersWriteTheStoreAndStopAtTheirBounds) {
   EXPECT_EQ(page.thresholdRow()->valueView()->text(), u"15%"_s);
   settings.setBatteryHistoryDays(2);
   page.historyRow()->stepper()->decrementButton()->click();
-  EXPECT_EQ(page.historyRow()->valueView()->text(), u"1 days"_s);
+  EXPECT_EQ(page.historyRow()->valueView()->text(), u"1 day"_s);
   EXPECT_FALSE(page.historyRow()->stepper()->decrementButton()->isEnabled());
 }
 

@@ -21,20 +21,20 @@ TEST(InterfaceLanguage, TranslationForTheSettingAndTheDesktopLanguages) {
   const Case cases[] = {
       {"chosen Portuguese over a Spanish desktop", Language::portuguese, {"es-ES"}, "pt_BR"},
       {"chosen Spanish over a Brazilian desktop", Language::spanish, {"pt-BR"}, "es"},
-      {"chosen English over a Spanish desktop", Language::english, {"es-ES", "es"}, ""},
+      {"chosen English over a Spanish desktop", Language::english, {"es-ES", "es"}, "en"},
       {"Brazil", Language::system, {"pt-BR", "pt-Latn-BR", "pt"}, "pt_BR"},
       {"plain Portuguese", Language::system, {"pt"}, "pt_BR"},
       {"Portugal falls through to its next language",
        Language::system,
        {"pt-PT", "pt-Latn-PT", "pt", "es-ES"},
        "es"},
-      {"Portugal alone is English", Language::system, {"pt-PT", "pt"}, ""},
+      {"Portugal alone is English", Language::system, {"pt-PT", "pt"}, "en"},
       {"any Spanish", Language::system, {"es-MX", "es-Latn-MX", "es"}, "es"},
       {"Spanish written with an underscore", Language::system, {"es_AR"}, "es"},
-      {"English before Spanish", Language::system, {"en-GB", "es-ES"}, ""},
+      {"English before Spanish", Language::system, {"en-GB", "es-ES"}, "en"},
       {"an unknown language first", Language::system, {"fr-FR", "de", "pt-BR"}, "pt_BR"},
-      {"nothing the application speaks", Language::system, {"ja-JP", "fr"}, ""},
-      {"no desktop languages", Language::system, {}, ""},
+      {"nothing the application speaks", Language::system, {"ja-JP", "fr"}, "en"},
+      {"no desktop languages", Language::system, {}, "en"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
