@@ -4,13 +4,18 @@
 //
 //   ZOR_PROBE_DEVICES=5 ZorvaneProbe     five USB mice present from the start
 //
-// ZOR_PROBE_QUICK_SNAPSHOTS shortens the waits of a snapshot run. It writes "painted <ms>" to stdout once the
-// main window has painted, counted from the process's start.
+// With ZOR_PROBE_IDLE_SECONDS=N it also writes "rss-kB <n>" 3 s after the start and then
+// "wakeups-per-second <x>" after N seconds of idling. ZOR_PROBE_QUICK_SNAPSHOTS shortens the waits of a
+// snapshot run. It writes "painted <ms>" to stdout once the main window has painted, counted from the
+// process's start.
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +68,31 @@ class FirstPaint final : public QObject {
   bool done_ = false;
 };
 
+// Every context switch of the process so far, its ended threads' too.
+long contextSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
+// 3 s after the start: the resident memory; then the wake-ups per second over `seconds` of idling.
+void measureIdle(int seconds) {
+  QTimer::singleShot(3000, [seconds] {
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmRSS:"))
+        std::printf("rss-kB %s\n", line.mid(6).trimmed().split(' ').front().constData());
+    }
+    const long before = contextSwitches();
+    QTimer::singleShot(seconds * 1000, [seconds, before] {
+      std::printf("wakeups-per-second %.2f\n", double(contextSwitches() - before) / seconds);
+      std::fflush(stdout);
+    });
+    std::fflush(stdout);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +100,7 @@ int main(int argc, char** argv) {
   zor::LaunchOptions launch;
   launch.launched = [](zor::Application& application) {
     if (QWidget* window = application.mainWindow()) window->installEventFilter(new FirstPaint(window));
+    if (const int idle = qEnvironmentVariableIntValue("ZOR_PROBE_IDLE_SECONDS"); idle > 0) measureIdle(idle);
   };
   // A snapshot run in a test: discovery past its first delivery, a moment per picture.
   if (qEnvironmentVariableIsSet("ZOR_PROBE_QUICK_SNAPSHOTS")) {
