@@ -19,6 +19,7 @@
 #include "Support/LogCapture.h"
 #include "Support/PrivateService.h"
 #include "Support/TestClock.h"
+#include "Support/ZorPersistence/KeptFiles.h"
 #include "ZorConnectivity/Bluetooth/BlueZ/BlueZInventoryReport.h"
 #include "ZorConnectivity/Bluetooth/BlueZ/BlueZPlatform.h"
 #include "ZorConnectivity/Bluetooth/RFCOMMConnection.h"
@@ -81,6 +82,7 @@ class PeerLossBlueZ : public ::testing::Test {
   QDBusConnection bus{QStringLiteral("none")};
   std::shared_ptr<bluez::BlueZPlatform> platform;
   TestClock clock;
+  test::KeptFiles kept;
 };
 
 TEST_F(PeerLossBlueZ, AnOpeningFailsASessionEndsAndTheInventoryKeepsItsListUntilBlueZIsBack) {
@@ -147,6 +149,7 @@ TEST_F(PeerLossBlueZ, AnOpeningFailsASessionEndsAndTheInventoryKeepsItsListUntil
   EXPECT_EQ(test::await(handles.battery->readBattery({})).percent, 41);
   test::await(reconnected->disconnect({}));
   test::await(session->disconnect({}));
+  kept.expectIntact();
 }
 
 }  // namespace

@@ -2,18 +2,15 @@
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QTimeZone>
 
 #include "Support/Async.h"
 #include "Support/ExpectError.h"
 #include "Support/LogCapture.h"
 #include "Support/PrivateService.h"
+#include "Support/ZorPersistence/KeptFiles.h"
 #include "Support/Zorvane/DesktopSession.h"
 #include "Support/Zorvane/FakeDesktop.h"
 #include "ZorCore/Support/Defaults.h"
-#include "ZorPersistence/PersistentStore.h"
 #include "Zorvane/FreedesktopNotifications.h"
 #include "Zorvane/LowBatteryNotifier.h"
 
@@ -153,47 +150,11 @@ TEST(DesktopSessionNotifications, TheServerGetsEachDevicesNotificationInPlaceOfT
   EXPECT_FALSE(qdbus_cast<QVariantMap>(more[3].arguments[6]).contains("sound-name"));
 }
 
-// The user's store and settings file, open while a peer goes away; reopened afterwards they hold
-// what was written.
-struct KeptFiles {
-  QTemporaryDir dir;
-  KnownDevice device{.id = DeviceID("usb:046D:C52B:loc-01200000"),
-                     .name = "USB Receiver",
-                     .transport = TransportKind::usb,
-                     .firstSeen = QDateTime::fromSecsSinceEpoch(1700000000, QTimeZone::utc()),
-                     .lastSeen = QDateTime::fromSecsSinceEpoch(1700000100, QTimeZone::utc())};
-  std::unique_ptr<PersistentStore> store = PersistentStore::make(dir.filePath("Zorvane.store"));
-  std::unique_ptr<FileDefaults> defaults =
-      std::make_unique<FileDefaults>(FileDefaults::standardSuite, dir.path());
-  QByteArray settingsBytes;
-
-  KeptFiles() {
-    test::await(store->upsert(device, {}));
-    ZorSettings settings(*defaults);
-    settings.setNotificationsEnabled(true);
-    QFile file(defaults->filePath());
-    if (file.open(QIODevice::ReadOnly)) settingsBytes = file.readAll();
-  }
-
-  void expectIntact() {
-    store.reset();
-    defaults.reset();
-    auto reopened = PersistentStore::make(dir.filePath("Zorvane.store"));
-    EXPECT_EQ(test::await(reopened->knownDevices({})), std::vector<KnownDevice>{device});
-    QFile file(dir.filePath(QString(FileDefaults::standardSuite) + ".plist"));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(settingsBytes.isEmpty());
-    EXPECT_EQ(file.readAll(), settingsBytes);
-    FileDefaults again(FileDefaults::standardSuite, dir.path());
-    EXPECT_TRUE(ZorSettings(again).notificationsEnabled());
-  }
-};
-
 // The notification server goes away, then the whole session bus: each notification is refused
 // with a reason, the listener goes on, the permission reads as not given, and the user's files are
 // untouched.
 TEST(PeerLossNotifications, TheServerAndItsBusGoneRefuseNotificationsAndNothingStops) {
-  KeptFiles kept;
+  test::KeptFiles kept;
   auto desktop = test::PrivateService::start("start-desktop-session", "stop-desktop-session");
   ASSERT_TRUE(desktop);
   const QString address = "unix:path=" + desktop->file("bus");
@@ -203,7 +164,7 @@ TEST(PeerLossNotifications, TheServerAndItsBusGoneRefuseNotificationsAndNothingS
   ASSERT_TRUE(test::await(center->isAvailable({})));
 
   auto events = EventBus::create();
-  ZorSettings settings(*kept.defaults);
+  ZorSettings settings(kept.defaults());
   LowBatteryNotifier notifier(events, settings, center, true);
   notifier.start();
   test::await(center->post({"low-battery-usb:1", "Mouse: low battery", "Battery at 9%.", ""}, {}));

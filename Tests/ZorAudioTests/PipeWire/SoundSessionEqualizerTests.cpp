@@ -14,6 +14,7 @@
 #include "Support/ExpectError.h"
 #include "Support/PrivateService.h"
 #include "Support/SoundSession.h"
+#include "Support/ZorPersistence/KeptFiles.h"
 #include "ZorAudio/AudioEngineError.h"
 #include "ZorAudio/PipeWire/PipeWireTapPlatform.h"
 #include "ZorAudio/ProcessLevelMeter.h"
@@ -267,6 +268,7 @@ class PeerLossEqualizer : public SoundSessionEqualizer {
     session.reset();
   }
   std::unique_ptr<test::PrivateService> session;
+  test::KeptFiles kept;
 };
 
 TEST_F(PeerLossEqualizer, FailsAtOnceWhenTheServerDiesAndStartsAgainOnceItIsBack) {
@@ -307,6 +309,7 @@ TEST_F(PeerLossEqualizer, FailsAtOnceWhenTheServerDiesAndStartsAgainOnceItIsBack
   ASSERT_TRUE(ourSink());
   test::await(engine->stop({}));
   EXPECT_TRUE(test::runUntil([&] { return routingIsTheUsers(); }, 3000)) << "the routing was not given back";
+  kept.expectIntact();
 }
 
 // The meter on the same session and helpers; the engine stays off.

@@ -13,6 +13,7 @@
 #include "Support/HIDDescriptors.h"
 #include "Support/HIDPPSimulator.h"
 #include "Support/PrivateService.h"
+#include "Support/ZorPersistence/KeptFiles.h"
 #include "ZorConnectivity/HID/HIDDeviceChannel.h"
 #include "ZorConnectivity/HID/HIDDiscoverySource.h"
 #include "ZorConnectivity/HID/Linux/LinuxHidPlatform.h"
@@ -281,6 +282,7 @@ TEST_F(LinuxHidPlatformTest, ChannelSpeaksThroughTheNode) {
 }
 
 TEST_F(LinuxHidPlatformTest, UnpluggedWhileAWriteWaitsForRoomAndAReadWaits) {
+  test::KeptFiles kept;
   tree.add(receiver() + uhid + bleMouse());
   test::PtyDeviceNode node(tree, "hidraw4");
   auto lists = source.start();
@@ -331,6 +333,7 @@ TEST_F(LinuxHidPlatformTest, UnpluggedWhileAWriteWaitsForRoomAndAReadWaits) {
   // Nothing of the channel is left open (the node's own side closed when it hung up).
   test::drainEvents();
   for (const int fd : test::openFileDescriptors()) EXPECT_TRUE(descriptorsBefore.contains(fd)) << fd;
+  kept.expectIntact();
 }
 
 TEST_F(LinuxHidPlatformTest, OpenFailsWithTheNodesError) {

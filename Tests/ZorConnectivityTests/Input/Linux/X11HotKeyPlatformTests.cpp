@@ -10,6 +10,7 @@
 #include "Support/LogCapture.h"
 #include "Support/PrivateService.h"
 #include "Support/ZorConnectivity/XvfbClient.h"
+#include "Support/ZorPersistence/KeptFiles.h"
 #include "ZorConnectivity/Input/GlobalHotKeys.h"
 #include "ZorConnectivity/Input/Linux/X11HotKeyPlatform.h"
 
@@ -106,6 +107,7 @@ TEST(X11HotKeyPlatformWithoutServer, RefusesEveryShortcut) {
 // The X server goes away while shortcuts are grabbed: from then on every shortcut is refused, also
 // before the event loop has seen the connection end, and the process goes on.
 TEST(PeerLossX11HotKeys, ShortcutsAreRefusedOnceTheServerIsGone) {
+  test::KeptFiles kept;
   auto xvfb = test::PrivateService::start("start-xvfb", "stop-xvfb");
   ASSERT_TRUE(xvfb);
   QFile displayFile(xvfb->file("display"));
@@ -133,6 +135,7 @@ TEST(PeerLossX11HotKeys, ShortcutsAreRefusedOnceTheServerIsGone) {
   EXPECT_EQ(hotKeys.registerShortcuts(shortcuts), refusedAll);
   EXPECT_TRUE(hotKeys.registerShortcuts({}).empty());
   EXPECT_TRUE(pressed.empty());
+  kept.expectIntact();
 }
 
 }  // namespace
