@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "ZorFeatures/Design/Painting.h"
-#include "ZorFeatures/DeviceDetail/TextField.h"
+#include "ZorFeatures/Design/ZorTextField.h"
 #include "ZorFeatures/Overview/ActivitySpinner.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
@@ -123,7 +123,8 @@ RenamePopover::RenamePopover(AppModel& model, std::shared_ptr<ManagedDevice> dev
   stack->setContentsMargins(0, 0, 0, 0);
   stack->setSpacing(Zor::Spacing::m);
   stack->addWidget(new ZorLabel(zt("Name"), Zor::font(Zor::TextStyle::headline)));
-  field_ = new TextField(name);
+  field_ = new ZorTextField();
+  field_->setText(name);
   field_->setPlaceholderText(device_->snapshot().name);
   field_->setFixedWidth(240);
   field_->setAccessibleName(zt("Name"));

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 
 #include "ZorFeatures/DeviceDetail/CopyReportButton.h"
-#include "ZorFeatures/DeviceDetail/TextField.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
 namespace zor {
@@ -31,7 +30,8 @@ DeviceSettingsTab::DeviceSettingsTab(AppModel& model, std::shared_ptr<ManagedDev
   auto* nameLabel = new ZorLabel(zt("Name"), Zor::font(Zor::TextStyle::body));
   nameRow->addWidget(nameLabel);
   // Filled once as the tab appears; a rename elsewhere does not overwrite what is being typed.
-  name_ = new TextField(device_->alias().value_or(QString()));
+  name_ = new ZorTextField();
+  name_->setText(device_->alias().value_or(QString()));
   name_->setPlaceholderText(device_->snapshot().name);
   name_->setMaximumWidth(280);
   name_->setAccessibleName(zt("Name"));
