@@ -105,6 +105,7 @@ std::optional<std::int64_t> DPIPresentation::restorableDefault(const DPIState& s
 
 DPIPanel::DPIPanel(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent)
     : ZorCard(20, parent), model_(&model), device_(std::move(device)) {
+  readVendorSoftware();
   using TS = Zor::TextStyle;
   QVBoxLayout* column = contentLayout();
   column->setSpacing(20);
@@ -248,6 +249,7 @@ Task<void> DPIPanel::load(QPointer<DPIPanel> self, QPointer<AppModel> model,
     if (!self || token.stop_requested()) co_return;
     self->error_ = DeviceManager::messageOf(std::current_exception());
   }
+  self->readVendorSoftware();
   self->refresh();
 }
 
@@ -277,11 +279,13 @@ Task<void> DPIPanel::apply(QPointer<DPIPanel> self, QPointer<AppModel> model,
     self->confirmation_.reset();
   }
   self->isWorking_ = false;
+  self->readVendorSoftware();
   self->refresh();
 }
 
 void DPIPanel::showEvent(QShowEvent* event) {
   ZorCard::showEvent(event);
+  readVendorSoftware();
   refresh();
   if (event->spontaneous() || (loading_.isValid() && !loading_.isFinished())) return;
   loading_ = spawn([self = QPointer<DPIPanel>(this), model = model_, device = device_](
@@ -310,8 +314,12 @@ void DPIPanel::rebuildPresets() {
   }
 }
 
+void DPIPanel::readVendorSoftware() {
+  vendorRunning_ = model_ && model_->services().isLogitechSoftwareRunning();
+}
+
 void DPIPanel::refresh() {
-  vendorWarning_->setVisible(model_ && model_->services().isLogitechSoftwareRunning());
+  vendorWarning_->setVisible(vendorRunning_);
 
   const auto bounds = state_ ? validBounds(state_->support) : std::nullopt;
   controls_->setVisible(bounds.has_value());

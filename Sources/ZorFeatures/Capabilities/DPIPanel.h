@@ -100,6 +100,9 @@ class DPIPanel final : public ZorCard {
   void startApply(std::int64_t value);
   void refresh();
   void rebuildPresets();
+  // The vendor's software is looked for when the panel is shown and when device work ends, not at
+  // every slider move: looking means reading the process list.
+  void readVendorSoftware();
 
   QPointer<AppModel> model_;
   std::shared_ptr<ManagedDevice> device_;
@@ -110,6 +113,7 @@ class DPIPanel final : public ZorCard {
   bool isWorking_ = false;
   std::optional<QString> confirmation_;
 
+  bool vendorRunning_ = false;
   TaskHandle loading_;
   std::vector<std::int64_t> shownPresets_;
 

@@ -337,6 +337,12 @@ TEST(DPIPanel, ListsEmptyListsAndTheVendorWarning) {
     EXPECT_EQ(panel.supportLabel()->text(), u"4 supported values"_s);
     panel.setDraft(1200);
     EXPECT_EQ(panel.valueLabel()->text(), u"800"_s);
+    // The warning follows the vendor's software each time the panel comes back.
+    f.h.services.vendorSoftwareRunning = false;
+    panel.hide();
+    panel.show();
+    TestClock::settle();
+    EXPECT_FALSE(panel.vendorWarning()->isVisibleTo(&panel));
   }
   {
     // A read that succeeds with nothing to choose from keeps the progress row.
