@@ -56,9 +56,9 @@ ZorSettings::Appearance appearanceSetting(AppModel& model) {
 
 Application::Application(Composition& composition, QObject* parent)
     : QObject(parent), composition_(composition) {
+  // Sees every event of the application: the system's quit and the closing of our windows.
   qApp->installEventFilter(this);
   QGuiApplication::setQuitOnLastWindowClosed(false);
-  connect(qApp, &QGuiApplication::lastWindowClosed, this, &Application::lastWindowClosed);
   AppModel& model = composition_.model();
   connect(&model.settings(), &ZorSettings::changed, this, [this] {
     if (mainWindow_) applyAppearance(mainWindow_);
@@ -163,11 +163,13 @@ void Application::makeTray() {
   connect(tray_.get(), &MenuBarTray::quitRequested, this, &Application::requestQuit);
 }
 
-void Application::lastWindowClosed() {
+void Application::windowClosed() {
   // A snapshot run opens and closes its own windows, and ends by itself.
   if (composition_.isSnapshotMode()) return;
+  const bool open =
+      (mainWindow_ && mainWindow_->isVisible()) || (settingsWindow_ && settingsWindow_->isVisible());
   // Without the tray icon nothing would be left to reach the application by.
-  if (!tray_ || !tray_->isTrayAvailable()) requestQuit();
+  if (!open && (!tray_ || !tray_->isTrayAvailable())) requestQuit();
 }
 
 void Application::launch() {
@@ -222,6 +224,10 @@ void Application::finishQuit() {
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event) {
+  // Closing a window of ours may leave none open (checked once the close is done).
+  if (event->type() == QEvent::Close && watched && (watched == mainWindow_ || watched == settingsWindow_)) {
+    QTimer::singleShot(0, this, &Application::windowClosed);
+  }
   // A quit asked for by the system (the session ending, the window manager) takes the same way out.
   if (watched == qApp && event->type() == QEvent::Quit && !finished_) {
     event->ignore();

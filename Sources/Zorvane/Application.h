@@ -60,7 +60,7 @@ class Application final : public QObject {
  private:
   void makeMainWindow();
   void makeTray();
-  void lastWindowClosed();
+  void windowClosed();
   void finishQuit();
   void applyAppearance(QWidget* window);
   static Task<void> runLaunch(QPointer<Application> self, std::stop_token token);

@@ -14,9 +14,11 @@
 #include <QSize>
 #include <QTemporaryDir>
 #include <csignal>
+#include <optional>
 
 #include "Support/Async.h"
 #include "Support/ZorConnectivity/XvfbClient.h"
+#include "ZorCore/Support/Defaults.h"
 
 namespace zor {
 namespace {
@@ -24,6 +26,7 @@ namespace {
 struct Window {
   QString title;
   QSize size;
+  xcb_window_t id;
 };
 
 QString textProperty(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property) {
@@ -60,7 +63,8 @@ std::vector<Window> mappedWindows(test::XvfbClient& x) {
     if (!mapped) continue;
     xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, children[i]), nullptr);
     if (!geometry) continue;
-    windows.push_back({textProperty(c, children[i], netName), QSize(geometry->width, geometry->height)});
+    windows.push_back(
+        {textProperty(c, children[i], netName), QSize(geometry->width, geometry->height), children[i]});
     free(geometry);
   }
   free(tree);
@@ -140,6 +144,61 @@ TEST(XvfbLaunch, OpensItsMainWindowWritesTheLaunchLineAndEndsSoonAfterSIGTERM) {
   EXPECT_EQ(app.exitCode(), 0) << output.toStdString();
   EXPECT_EQ(processesInGroup(pid), QStringList());
   EXPECT_FALSE(hasMainWindow());
+}
+
+// Asks the window to close, as a window manager's close button does.
+void closeWindow(test::XvfbClient& x, xcb_window_t window) {
+  xcb_connection_t* c = x.connection();
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = window;
+  event.type = atom(c, "WM_PROTOCOLS");
+  event.data.data32[0] = atom(c, "WM_DELETE_WINDOW");
+  event.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+  xcb_flush(c);
+}
+
+TEST(XvfbLaunch, WithoutATrayClosingTheMainWindowQuits) {
+  const QString display = test::xvfbDisplay();
+  ASSERT_FALSE(display.isEmpty());
+  QTemporaryDir home;
+  // Onboarding done: its sheet would hold the window open.
+  FileDefaults(QString::fromLatin1(FileDefaults::standardSuite),
+               home.filePath(QStringLiteral(".config/Zorvane")))
+      .setBool(QStringLiteral("onboardingCompleted.v1"), true);
+  QProcessEnvironment environment;
+  environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+  environment.insert(QStringLiteral("HOME"), home.path());
+  environment.insert(QStringLiteral("DISPLAY"), display);
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+  environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                     QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus"));
+  QProcess app;
+  app.setProcessEnvironment(environment);
+  app.setProcessChannelMode(QProcess::MergedChannels);
+  app.start(QStringLiteral(ZOR_PROBE_PATH), {});
+  ASSERT_TRUE(app.waitForStarted(5000));
+  test::XvfbClient x(display);
+  ASSERT_TRUE(x.isConnected());
+  std::optional<xcb_window_t> main;
+  ASSERT_TRUE(test::runUntil(
+      [&] {
+        for (const Window& w : mappedWindows(x)) {
+          if (w.title == QLatin1String("Zorvane") && w.size == QSize(1120, 780)) main = w.id;
+        }
+        return main.has_value();
+      },
+      30000));
+  // The private server has no tray, so nothing would be left to reach the application by.
+  closeWindow(x, *main);
+  QElapsedTimer sinceClose;
+  sinceClose.start();
+  EXPECT_TRUE(app.waitForFinished(10000)) << app.readAll().toStdString();
+  EXPECT_LT(sinceClose.elapsed(), 4000);
+  EXPECT_EQ(app.exitCode(), 0);
 }
 
 TEST(Launch, ASnapshotRunWritesEveryPictureLeavesNoSettingsBehindAndEndsByItself) {
