@@ -18,6 +18,7 @@
 #include "Support/ExpectError.h"
 #include "Support/LogCapture.h"
 #include "Support/PrivateService.h"
+#include "Support/ScriptedDiscoverySource.h"
 #include "Support/TestClock.h"
 #include "Support/ZorPersistence/KeptFiles.h"
 #include "ZorConnectivity/Bluetooth/BlueZ/BlueZInventoryReport.h"
@@ -27,6 +28,10 @@
 #include "ZorConnectivity/HID/Linux/LinuxHidPlatform.h"
 #include "ZorConnectivity/System/HidrawAccess.h"
 #include "ZorConnectivity/System/SystemTransportProvider.h"
+#include "ZorCore/Manager/DeviceManager.h"
+#include "ZorCore/Manager/ZorSettings.h"
+#include "ZorCore/Persistence/InMemoryRepository.h"
+#include "ZorDrivers/BuiltInDrivers.h"
 #include "ZorDrivers/Sony/MDR.h"
 #include "ZorDrivers/Sony/SonyMDRSession.h"
 
@@ -149,6 +154,47 @@ TEST_F(PeerLossBlueZ, AnOpeningFailsASessionEndsAndTheInventoryKeepsItsListUntil
   EXPECT_EQ(test::await(handles.battery->readBattery({})).percent, 41);
   test::await(reconnected->disconnect({}));
   test::await(session->disconnect({}));
+  kept.expectIntact();
+}
+
+// The device manager over the whole stack: the headphones drop with BlueZ and come back once it is.
+TEST_F(PeerLossBlueZ, TheManagerConnectsTheHeadphonesAgainAtTheNextPollOnceBlueZIsBack) {
+  auto headphones = std::make_unique<test::SocketHeadset>(stageHeadphones());
+  headphones->model.state.batteryLevel = 42;
+  auto transports = std::make_shared<SystemTransportProvider>(
+      std::make_shared<linuxhid::LinuxHidPlatform>(), std::make_shared<hidraw::HidrawAccess>(), platform);
+  auto inventory =
+      std::make_shared<SystemBluetoothInventory>(20s, bluez::BlueZInventoryReport(bus).runner(), clock);
+  InMemoryDefaults defaults;
+  ZorSettings settings(defaults);
+  DeviceManager manager(
+      BuiltInDrivers::registry(clock), transports,
+      {std::make_shared<test::ScriptedDiscoverySource>(DiscoverySourceKind::hid), inventory},
+      std::make_shared<InMemoryRepository>(), EventBus::create(), settings, {}, clock);
+  const DeviceID id = DeviceID::bluetooth(headphonesAddress);
+  const auto status = [&] {
+    const auto device = manager.device(id);
+    return device ? device->status() : DriverStatus::noDriver();
+  };
+  test::await(manager.start());
+  ASSERT_TRUE(test::runUntil([&] { return status().isReady(); }, 10000))
+      << status().displayName().toStdString();
+
+  ASSERT_TRUE(service->kill("mock"));
+  ASSERT_TRUE(test::runUntil([&] { return !status().isReady(); }, 3000));
+  ASSERT_TRUE(bringBlueZBack());
+  headphones = std::make_unique<test::SocketHeadset>(stageHeadphones());
+  headphones->model.state.batteryLevel = 40;
+  // Dropped, the device is idle rather than failed: it connects again as soon as the inventory's
+  // next poll, 20 s after the last, lists it connected with BlueZ back.
+  EXPECT_EQ(status(), DriverStatus::idle()) << status().displayName().toStdString();
+  clock.advance(19s);
+  test::drainEvents();
+  EXPECT_EQ(status(), DriverStatus::idle()) << status().displayName().toStdString();
+  clock.advance(1s);
+  const bool ready = test::runUntil([&] { return status().isReady(); }, 5000);
+  EXPECT_TRUE(ready) << status().displayName().toStdString();
+  test::await(manager.stop());
   kept.expectIntact();
 }
 

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <cerrno>
 #include <chrono>
 
 #include "Support/ZorDrivers/MDRHeadsetModel.h"
@@ -48,7 +49,14 @@ class SocketHeadset {
     }
   }
   void send(const Bytes& bytes) {
-    EXPECT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    if (hungUp) return;
+    const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    // A delayed answer may find the host gone.
+    if (sent < 0 && (errno == EPIPE || errno == ECONNRESET)) {
+      hungUp = true;
+      return;
+    }
+    EXPECT_EQ(sent, ssize_t(bytes.size()));
   }
 
   int fd_;
