@@ -5,6 +5,7 @@
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Support/Graphemes.h"
 #include "ZorCore/Support/Timeout.h"
+#include "ZorCore/Support/ZorError.h"
 
 namespace zor {
 
@@ -33,9 +34,19 @@ Task<void> DeviceManager::runPerform(Self self, QString description, Device devi
   } catch (...) {
     error = std::current_exception();
   }
+  // A caller that gave up (a page that was left) is not the device failing: nothing is recorded.
+  bool callerGaveUp = false;
+  if (error && token.stop_requested()) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const CancellationError&) {
+      callerGaveUp = true;
+    } catch (...) {
+    }
+  }
   // The status is not looked at again: an operation that ends while the device disconnects is still
   // recorded on it.
-  if (self) {
+  if (self && !callerGaveUp) {
     if (!error) {
       device->setLastError(std::nullopt);
       if (logsSuccess) {

@@ -164,7 +164,8 @@ TEST(DeviceManagerPerform, TimeoutAndCancellation) {
   EXPECT_EQ(f.device->lastError(), timeout);
   EXPECT_TRUE(f.h->takeEvents().empty());
 
-  // The caller gives up: a failure like any other, with a text that stays the same.
+  // The caller gives up (its page was left): the caller hears of it, the device record and the
+  // activity log do not, so the last error stays what it was.
   std::stop_source caller;
   test::Started<DPIState> cancelled(f.readDPI(QStringLiteral("Read DPI"), caller.get_token()));
   f.h->settle();
@@ -172,9 +173,18 @@ TEST(DeviceManagerPerform, TimeoutAndCancellation) {
   f.h->settle();
   ASSERT_TRUE(cancelled.done());
   test::expectError<CancellationError>(cancelled.error());
-  EXPECT_EQ(f.device->lastError(), QStringLiteral("The operation was cancelled."));
-  EXPECT_EQ(f.h->takeEvents(), std::vector{ZorEvent::failure(DeviceID("usb:1"), QStringLiteral("Mouse"),
-                                                             "Read DPI: The operation was cancelled.")});
+  EXPECT_EQ(f.device->lastError(), timeout);
+  EXPECT_TRUE(f.h->takeEvents().empty());
+
+  // Given up before it began: not started, nothing recorded either.
+  std::stop_source early;
+  early.request_stop();
+  test::Started<DPIState> never(f.readDPI(QStringLiteral("Read DPI"), early.get_token()));
+  f.h->settle();
+  ASSERT_TRUE(never.done());
+  test::expectError<CancellationError>(never.error());
+  EXPECT_EQ(f.device->lastError(), timeout);
+  EXPECT_TRUE(f.h->takeEvents().empty());
 }
 
 // The handles are taken once; what happens to the device meanwhile does not stop the outcome from
