@@ -7,8 +7,6 @@
 # sources are dropped. zorvane_en.ts holds only the texts that count (lupdate -pluralonly): the English
 # plural forms of "%n days" and the like.
 
-find_package(Python3 REQUIRED COMPONENTS Interpreter)
-
 set(ZOR_TRANSLATIONS_DIR ${PROJECT_SOURCE_DIR}/Resources/Translations)
 set(ZOR_TRANSLATION_FILES ${ZOR_TRANSLATIONS_DIR}/zorvane_pt_BR.ts ${ZOR_TRANSLATIONS_DIR}/zorvane_es.ts)
 set(ZOR_PLURAL_TRANSLATION_FILE ${ZOR_TRANSLATIONS_DIR}/zorvane_en.ts)

@@ -1909,7 +1909,7 @@
     </message>
     <message>
         <source>Could not talk to the device</source>
-        <translation>Não foi possível falar com o dispositivo</translation>
+        <translation>Falha na comunicação</translation>
     </message>
     <message>
         <source>Controls need Bluetooth</source>
@@ -2136,14 +2136,6 @@
         <translation>Bateria em %1. %2.</translation>
     </message>
     <message>
-        <source>Shortcuts</source>
-        <translation>Atalhos</translation>
-    </message>
-    <message>
-        <source>Diagnostics</source>
-        <translation>Diagnóstico</translation>
-    </message>
-    <message>
         <source>Microphone muted</source>
         <translation>Microfone silenciado</translation>
     </message>
@@ -2245,6 +2237,266 @@
     <message>
         <source>macOS asks for each one separately. Allow only what you will use; you can change it any time in the desktop&apos;s settings and the udev rule.</source>
         <translation>O macOS pergunta cada uma separadamente. Permita só o que você vai usar; você pode mudar isso quando quiser nos ajustes do ambiente de trabalho e na regra do udev.</translation>
+    </message>
+    <message>
+        <source>Battery history for the last 7 days</source>
+        <translation>Histórico de bateria dos últimos 7 dias</translation>
+    </message>
+    <message>
+        <source>The large number is the lowest earbud. The case does not count for the low-battery notice.</source>
+        <translation>O número grande é o do fone com menos bateria. O estojo não conta para o aviso de bateria fraca.</translation>
+    </message>
+    <message>
+        <source>No battery reading yet.</source>
+        <translation>Ainda sem leitura de bateria.</translation>
+    </message>
+    <message>
+        <source>Updated %1</source>
+        <translation>Atualizado %1</translation>
+    </message>
+    <message>
+        <source>Share it to request support for this device. Serial number and Bluetooth address are not included.</source>
+        <translation>Compartilhe-o para pedir suporte a este dispositivo. O número de série e o endereço Bluetooth não são incluídos.</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copiado</translation>
+    </message>
+    <message>
+        <source>Copy device report</source>
+        <translation>Copiar relatório do dispositivo</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nome</translation>
+    </message>
+    <message>
+        <source>Leave empty to use the name macOS reports.</source>
+        <translation>Deixe vazio para usar o nome que o macOS informa.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Salvar</translation>
+    </message>
+    <message>
+        <source>Change picture</source>
+        <translation>Trocar imagem</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Renomear</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Conectar</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Atualizar</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Desconectar</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Geral</translation>
+    </message>
+    <message>
+        <source>Connect automatically when available</source>
+        <translation>Conectar automaticamente quando disponível</translation>
+    </message>
+    <message>
+        <source>Support report</source>
+        <translation>Relatório de suporte</translation>
+    </message>
+    <message>
+        <source>Forget device</source>
+        <translation>Esquecer dispositivo</translation>
+    </message>
+    <message>
+        <source>Removes the device and its battery history from Zorvane. It does not unpair it from macOS.</source>
+        <translation>Remove o dispositivo e o histórico de bateria dele do Zorvane. Não desfaz o pareamento com o macOS.</translation>
+    </message>
+    <message>
+        <source>Forget…</source>
+        <translation>Esquecer…</translation>
+    </message>
+    <message>
+        <source>Driver</source>
+        <translation>Driver</translation>
+    </message>
+    <message>
+        <source>Identifier</source>
+        <translation>Identificador</translation>
+    </message>
+    <message>
+        <source>Maturity</source>
+        <translation>Maturidade</translation>
+    </message>
+    <message>
+        <source>Matched because</source>
+        <translation>Escolhido porque</translation>
+    </message>
+    <message>
+        <source>Requires</source>
+        <translation>Requer</translation>
+    </message>
+    <message>
+        <source>Tested firmware</source>
+        <translation>Firmware testado</translation>
+    </message>
+    <message>
+        <source>Not validated on hardware yet</source>
+        <translation>Ainda não validado em hardware</translation>
+    </message>
+    <message>
+        <source>Sources</source>
+        <translation>Fontes</translation>
+    </message>
+    <message>
+        <source>Last error</source>
+        <translation>Último erro</translation>
+    </message>
+    <message>
+        <source>Forget %1?</source>
+        <translation>Esquecer %1?</translation>
+    </message>
+    <message>
+        <source>Battery history for this device will be deleted. This cannot be undone.</source>
+        <translation>O histórico de bateria deste dispositivo será apagado. Isso não pode ser desfeito.</translation>
+    </message>
+    <message>
+        <source>Forget</source>
+        <translation>Esquecer</translation>
+    </message>
+    <message>
+        <source>Generic driver</source>
+        <translation>Driver genérico</translation>
+    </message>
+    <message>
+        <source>A family driver: features come from what this device reports, not from a model table.</source>
+        <translation>Um driver de família: os recursos vêm do que este dispositivo informa, não de uma tabela de modelos.</translation>
+    </message>
+    <message>
+        <source>This driver has not been validated on real hardware for every feature.</source>
+        <translation>Este driver não foi validado em hardware real para todos os recursos.</translation>
+    </message>
+    <message>
+        <source>Technical details</source>
+        <translation>Detalhes técnicos</translation>
+    </message>
+    <message>
+        <source>Vendor</source>
+        <translation>Fabricante</translation>
+    </message>
+    <message>
+        <source>%1 · exact percentage</source>
+        <translation>%1 · porcentagem exata</translation>
+    </message>
+    <message>
+        <source>%1 · the device reports battery in steps, so this is approximate</source>
+        <translation>%1 · o dispositivo informa a bateria em níveis, então o valor é aproximado</translation>
+    </message>
+    <message>
+        <source>macOS reports %1% for this device. The value above comes from the device itself.</source>
+        <translation>O macOS informa %1% para este dispositivo. O valor acima vem do próprio dispositivo.</translation>
+    </message>
+    <message>
+        <source>Not reported while disconnected</source>
+        <translation>Não informado enquanto desconectado</translation>
+    </message>
+    <message>
+        <source>Known device (offline)</source>
+        <translation>Dispositivo conhecido (offline)</translation>
+    </message>
+    <message>
+        <source>Reported by the device</source>
+        <translation>Informado pelo dispositivo</translation>
+    </message>
+    <message>
+        <source>Identification</source>
+        <translation>Identificação</translation>
+    </message>
+    <message>
+        <source>Nothing is sent to this device</source>
+        <translation>Nada é enviado a este dispositivo</translation>
+    </message>
+    <message>
+        <source>Model</source>
+        <translation>Modelo</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Firmware · %1</source>
+        <translation>Firmware · %1</translation>
+    </message>
+    <message>
+        <source>HID interfaces and report sizes (IOKit)</source>
+        <translation>Interfaces HID e tamanhos de relatório (IOKit)</translation>
+    </message>
+    <message>
+        <source>the receiver&apos;s pairing list (name, model ID and slot)</source>
+        <translation>a lista de pareamento do receptor (nome, ID do modelo e posição)</translation>
+    </message>
+    <message>
+        <source>pairing state, Bluetooth address, firmware string and, for some devices, the battery level that macOS tracks</source>
+        <translation>estado de pareamento, endereço Bluetooth, texto do firmware e, para alguns dispositivos, o nível de bateria que o macOS acompanha</translation>
+    </message>
+    <message>
+        <source>USB/Bluetooth vendor and product IDs</source>
+        <translation>IDs de fabricante e produto USB/Bluetooth</translation>
+    </message>
+    <message>
+        <source>macOS reports no further data for this device.</source>
+        <translation>O macOS não informa mais dados para este dispositivo.</translation>
+    </message>
+    <message>
+        <source>Available without a driver: %1.</source>
+        <translation>Disponível sem driver: %1.</translation>
+    </message>
+    <message>
+        <source>Identified, not configurable yet</source>
+        <translation>Identificado, ainda não configurável</translation>
+    </message>
+    <message>
+        <source>Zorvane recognizes this device but does not know its protocol yet, so it sends nothing to it. The report below helps when asking for support.</source>
+        <translation>O Zorvane reconhece este dispositivo, mas ainda não conhece o protocolo dele, então não envia nada a ele. O relatório abaixo ajuda ao pedir suporte.</translation>
+    </message>
+    <message>
+        <source>No driver for this device</source>
+        <translation>Nenhum driver para este dispositivo</translation>
+    </message>
+    <message>
+        <source>Zorvane only shows what macOS reports. It does not send commands to devices it cannot identify.</source>
+        <translation>O Zorvane só mostra o que o macOS informa. Ele não envia comandos a dispositivos que não consegue identificar.</translation>
+    </message>
+    <message>
+        <source>Capabilities</source>
+        <translation>Recursos</translation>
+    </message>
+    <message>
+        <source>Verified on this device by %1</source>
+        <translation>Verificado neste dispositivo por %1</translation>
+    </message>
+    <message>
+        <source>Declared by %1. Verified when the driver connects.</source>
+        <translation>Declarado por %1. Verificado quando o driver se conecta.</translation>
+    </message>
+    <message>
+        <source>HID interfaces (%1)</source>
+        <translation>Interfaces HID (%1)</translation>
+    </message>
+    <message>
+        <source>in %1 · out %2 · feat %3</source>
+        <translation>entrada %1 · saída %2 · feat %3</translation>
     </message>
 </context>
 <context>
