@@ -7,10 +7,11 @@
 
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Overview/DevicesHomeView.h"
+#include "ZorFeatures/Settings/FeedbackTab.h"
 #include "ZorFeatures/Settings/SettingsWindow.h"
 #include "ZorFeatures/Shell/InterfaceLanguage.h"
 #include "ZorFeaturesTests/Overview/HomeScene.h"
-#include "ZorFeaturesTests/Settings/SettingsFixtures.h"
+#include "ZorFeaturesTests/Settings/FeedbackFormServer.h"
 #include "ZorFeaturesTests/Shell/TranslationFiles.h"
 
 // Pages built in Portuguese and Spanish show no English text: every text a widget shows or reads out
@@ -71,13 +72,15 @@ QStringList shownTexts(QWidget& root) {
   return texts;
 }
 
-void expectNoEnglish(QWidget& page, const QString& language, const char* what) {
+// `data` are texts the fixture hands in as they are (product names), not texts of the application.
+void expectNoEnglish(QWidget& page, const QString& language, const char* what, const QStringList& data = {}) {
   SCOPED_TRACE(what);
   const auto english = englishTexts(language);
   ASSERT_FALSE(english.empty());
   const QStringList texts = shownTexts(page);
   EXPECT_GT(texts.size(), 5);
   for (const QString& text : texts) {
+    if (data.contains(text)) continue;
     for (const auto& [source, pattern] : english) {
       EXPECT_FALSE(pattern.match(text).hasMatch())
           << "“" << text.toStdString() << "” is the English “" << source.toStdString() << "”";
@@ -148,20 +151,29 @@ TEST_P(TranslatedPages, ZOR_TRANSLATION_TEST(SettingsWindowShowsNoEnglishOnAnyTa
   const QString language = QString::fromLatin1(GetParam());
   const InterfaceLanguage installed(language);
   ASSERT_TRUE(installed.isLoaded());
+  static const char* const names[] = {"general", "devices",     "shortcuts", "permissions",
+                                      "drivers", "diagnostics", "feedback"};
   for (const SettingsTab tab : SettingsWindow::tabs(true)) {
-    test::ModelHarness h;
-    h.model.setCommunity(test::sampleCommunity());
+    // The scene's drivers fill the drivers tab; the form's links the feedback tab.
+    test::HomeScene scene;
+    test::FeedbackFormServer server(200);
+    scene.model().setCommunity(server.links());
     // What the real services say, in the language of the run.
-    h.services.loginItemStatus = QCoreApplication::translate("Zorvane", "Not registered as a login item.");
-    h.model.setSettingsTab(tab);
-    SettingsWindow window(h.model);
+    scene.services().loginItemStatus =
+        QCoreApplication::translate("Zorvane", "Not registered as a login item.");
+    scene.model().setSettingsTab(tab);
+    SettingsWindow window(scene.model());
     window.resize(SettingsWindow::preferredSize);
-    const QString name = SettingsWindow::title(tab);
-    static const char* const names[] = {"general", "devices",     "shortcuts", "permissions",
-                                        "drivers", "diagnostics", "feedback"};
+    if (auto* feedback = qobject_cast<FeedbackTab*>(window.page(SettingsTab::feedback));
+        feedback && feedback->form()) {
+      feedback->form()->setKind(FeedbackSubmission::Kind::review);
+    }
     test::snapshot(window, u"Translated/settings-%1/%2"_s.arg(QLatin1String(names[int(tab)]), language),
                    test::allLooks().front());
-    expectNoEnglish(window, language, name.toUtf8().constData());
+    // The drivers tab lists the model names of the scene's drivers.
+    expectNoEnglish(
+        window, language, names[int(tab)],
+        {u"Mouse"_s, u"Keyboard"_s, u"Headphones"_s, u"Earbuds"_s, u"Receiver"_s, u"F75 keyboard"_s});
   }
 }
 
