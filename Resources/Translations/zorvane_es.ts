@@ -2947,11 +2947,11 @@
     </message>
     <message>
         <source>Focus</source>
-        <translation>Concentración</translation>
+        <translation>Enfoque</translation>
     </message>
     <message>
         <source>Default</source>
-        <translation>Predeterminado</translation>
+        <translation>Normal</translation>
     </message>
     <message>
         <source>Stores the settings you capture from your devices.</source>
