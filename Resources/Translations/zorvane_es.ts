@@ -1909,7 +1909,7 @@
     </message>
     <message>
         <source>Could not talk to the device</source>
-        <translation>No se pudo comunicar con el dispositivo</translation>
+        <translation>Error de comunicación</translation>
     </message>
     <message>
         <source>Controls need Bluetooth</source>
@@ -1961,7 +1961,7 @@
     </message>
     <message>
         <source>Which headphones?</source>
-        <translation>¿Qué auriculares son?</translation>
+        <translation>¿Qué modelo?</translation>
     </message>
     <message>
         <source>Not these headphones</source>
@@ -3141,7 +3141,7 @@
     </message>
     <message>
         <source>Drivers</source>
-        <translation>Controladores</translation>
+        <translation>Drivers</translation>
     </message>
     <message>
         <source>Diagnostics</source>

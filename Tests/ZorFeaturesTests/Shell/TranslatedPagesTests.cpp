@@ -163,6 +163,8 @@ TEST_P(TranslatedPages, ZOR_TRANSLATION_TEST(SettingsWindowShowsNoEnglishOnAnyTa
         QCoreApplication::translate("Zorvane", "Not registered as a login item.");
     scene.model().setSettingsTab(tab);
     SettingsWindow window(scene.model());
+    // The window has a fixed size: the tab bar's longer names must still fit in it.
+    EXPECT_LE(window.minimumSizeHint().width(), SettingsWindow::preferredSize.width()) << names[int(tab)];
     window.resize(SettingsWindow::preferredSize);
     if (auto* feedback = qobject_cast<FeedbackTab*>(window.page(SettingsTab::feedback));
         feedback && feedback->form()) {
