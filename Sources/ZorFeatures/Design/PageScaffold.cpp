@@ -59,18 +59,24 @@ class CentredColumn final : public QLayout {
 
 }  // namespace
 
-PageScaffold::PageScaffold(const QString& title, std::optional<QString> subtitle, QWidget* accessory,
-                           QWidget* content, QWidget* parent)
-    : QScrollArea(parent), accessory_(accessory), content_(content) {
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  useZorScrollBars(this);
+void setUpCanvasPage(QScrollArea& area, QWidget* column, int maxColumnWidth) {
+  area.setFrameShape(QFrame::NoFrame);
+  area.setWidgetResizable(true);
+  area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area.setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  useZorScrollBars(&area);
 
   auto* canvas = new Canvas;
   auto* centring = new CentredColumn(canvas, maxColumnWidth);
+  centring->addWidget(column);
+  area.setWidget(canvas);
+  canvas->setAutoFillBackground(false);
+  area.viewport()->setAutoFillBackground(false);
+}
 
+PageScaffold::PageScaffold(const QString& title, std::optional<QString> subtitle, QWidget* accessory,
+                           QWidget* content, QWidget* parent)
+    : QScrollArea(parent), accessory_(accessory), content_(content) {
   column_ = new QWidget;
   auto* stack = new QVBoxLayout(column_);
   stack->setContentsMargins(Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page);
@@ -94,10 +100,7 @@ PageScaffold::PageScaffold(const QString& title, std::optional<QString> subtitle
   if (content_) stack->addWidget(content_);
   stack->addStretch(1);
 
-  centring->addWidget(column_);
-  setWidget(canvas);
-  canvas->setAutoFillBackground(false);
-  viewport()->setAutoFillBackground(false);
+  setUpCanvasPage(*this, column_, maxColumnWidth);
 }
 
 }  // namespace zor

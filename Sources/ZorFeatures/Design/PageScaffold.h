@@ -18,6 +18,11 @@
 
 namespace zor {
 
+// Makes `area` a page: no frame, vertical scrolling only, the house scroll bars, and `column` centred
+// on the canvas at most `maxColumnWidth` wide (the canvas shows beside and below it). Takes ownership
+// of `column`.
+void setUpCanvasPage(QScrollArea& area, QWidget* column, int maxColumnWidth);
+
 class PageScaffold : public QScrollArea {
   Q_OBJECT
 

@@ -3,7 +3,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -16,54 +15,6 @@ namespace zor {
 
 namespace {
 
-// The scroll area's page: the canvas behind everything, also below short content.
-class Canvas final : public QWidget {
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Zor::canvas.resolve(this));
-  }
-};
-
-// Gives its one widget the full width up to a maximum, centred.
-class CentredColumn final : public QLayout {
- public:
-  CentredColumn(QWidget* parent, int maxWidth) : QLayout(parent), maxWidth_(maxWidth) {
-    setContentsMargins(0, 0, 0, 0);
-  }
-  ~CentredColumn() override { delete item_; }
-
-  void addItem(QLayoutItem* item) override {
-    delete item_;
-    item_ = item;
-  }
-  int count() const override { return item_ ? 1 : 0; }
-  QLayoutItem* itemAt(int index) const override { return index == 0 ? item_ : nullptr; }
-  QLayoutItem* takeAt(int index) override {
-    if (index != 0) return nullptr;
-    QLayoutItem* item = item_;
-    item_ = nullptr;
-    return item;
-  }
-  QSize sizeHint() const override { return item_ ? item_->sizeHint() : QSize(); }
-  QSize minimumSize() const override { return item_ ? item_->minimumSize() : QSize(); }
-  Qt::Orientations expandingDirections() const override { return Qt::Horizontal | Qt::Vertical; }
-  bool hasHeightForWidth() const override { return item_ && item_->hasHeightForWidth(); }
-  int heightForWidth(int width) const override {
-    return item_ ? item_->heightForWidth(std::min(width, maxWidth_)) : -1;
-  }
-  void setGeometry(const QRect& rect) override {
-    QLayout::setGeometry(rect);
-    if (!item_) return;
-    const int w = std::min(rect.width(), maxWidth_);
-    item_->setGeometry(QRect(rect.x() + (rect.width() - w) / 2, rect.y(), w, rect.height()));
-  }
-
- private:
-  int maxWidth_;
-  QLayoutItem* item_ = nullptr;
-};
-
 QString jackNoteText() {
   return QCoreApplication::translate(
       "Zorvane",
@@ -75,19 +26,10 @@ QString jackNoteText() {
 
 DeviceDetailView::DeviceDetailView(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent)
     : QScrollArea(parent), model_(&model), device_(std::move(device)) {
-  setFrameShape(QFrame::NoFrame);
-  setWidgetResizable(true);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  useZorScrollBars(this);
-
-  auto* canvas = new Canvas;
-  auto* centring = new CentredColumn(canvas, maxColumnWidth);
   column_ = new QWidget;
   stack_ = new QVBoxLayout(column_);
   stack_->setContentsMargins(Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page, Zor::Spacing::page);
   stack_->setSpacing(Zor::Spacing::xl);
-  centring->addWidget(column_);
 
   hero_ = new DeviceHero(model, device_);
   stack_->addWidget(hero_);
@@ -131,7 +73,7 @@ DeviceDetailView::DeviceDetailView(AppModel& model, std::shared_ptr<ManagedDevic
   stack_->addWidget(contentSlot_);
   stack_->addStretch(1);
 
-  setWidget(canvas);
+  setUpCanvasPage(*this, column_, maxColumnWidth);
 
   deferred_ = new DeferredRefresh(this, [this] { refresh(); });
   connect(device_.get(), &ManagedDevice::changed, deferred_, &DeferredRefresh::schedule);
