@@ -70,14 +70,11 @@ HotKeyPlatform::Registration X11HotKeyPlatform::registerHotKey(std::uint16_t key
       const std::int32_t status = error->error_code;
       std::free(error);
       ungrab(grab, i);
-      xcb_flush(display_->connection());
+      awaitServer();
       return {status, std::nullopt};
     }
   }
-  // Events read while waiting for the replies are not announced by the socket again.
-  if (notifier_)
-    QMetaObject::invokeMethod(
-        notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
+  readEventsLater();
   const std::uint64_t ref = nextRef_++;
   grabs_[ref] = grab;
   return {0, ref};
@@ -94,8 +91,23 @@ void X11HotKeyPlatform::unregisterHotKey(std::uint64_t ref) {
   const auto found = grabs_.find(ref);
   if (found == grabs_.end() || !display_) return;
   ungrab(found->second, lockVariants().size());
-  xcb_flush(display_->connection());
+  awaitServer();
   grabs_.erase(found);
+}
+
+void X11HotKeyPlatform::awaitServer() {
+  // A flush alone leaves the requests queued at the server, which may serve another client first:
+  // a program grabbing the key just after we let it go would be refused.
+  std::free(xcb_get_input_focus_reply(display_->connection(), xcb_get_input_focus(display_->connection()),
+                                      nullptr));
+  readEventsLater();
+}
+
+void X11HotKeyPlatform::readEventsLater() {
+  // Events read while waiting for a reply are not announced by the socket again.
+  if (notifier_)
+    QMetaObject::invokeMethod(
+        notifier_.get(), [this] { readEvents(); }, Qt::QueuedConnection);
 }
 
 void X11HotKeyPlatform::readEvents() {

@@ -4,6 +4,7 @@
 // of our own, for its key and modifiers and again with Caps Lock, Num Lock and both added, so that
 // the lock keys do not stop a shortcut. The server refuses a grab that another client holds
 // (BadAccess); that refusal, like every other error, comes back as the registration's status.
+// Unregistering returns once the server has let the key go, so another program can take it at once.
 // Without an X server (a Wayland session without Xwayland) every registration is refused.
 //
 // Command is Super (Mod4), Option is Alt (Mod1). A main-thread object: presses are read from the
@@ -54,6 +55,9 @@ class X11HotKeyPlatform final : public HotKeyPlatform {
 
   std::vector<std::uint16_t> lockVariants();
   void ungrab(const Grab& grab, std::size_t variants);
+  // Returns once the server has carried out every request sent so far.
+  void awaitServer();
+  void readEventsLater();
   void readEvents();
 
   std::unique_ptr<XcbDisplay> display_;

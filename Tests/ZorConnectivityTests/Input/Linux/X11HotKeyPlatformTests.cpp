@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,28 @@ TEST_F(XvfbHotKeys, ReplacedShortcutsAreReleasedWithTheirLockVariants) {
   EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4));
   EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4 | XCB_MOD_MASK_LOCK));
   EXPECT_TRUE(other.grabKey(XK_k, XCB_MOD_MASK_4 | XCB_MOD_MASK_2 | XCB_MOD_MASK_LOCK));
+}
+
+// The key is free once the shortcuts are replaced, also for a program that asks for it at once,
+// before the server has had a moment to read our requests (a fresh client, which the server is apt
+// to serve first).
+TEST_F(XvfbHotKeys, AReleasedShortcutIsFreeTheMomentTheReplacementReturns) {
+  const std::uint8_t k = user.keycode(XK_k);
+  int refused = 0;
+  for (int round = 0; round < 500; ++round) {
+    test::XvfbClient other(display);
+    ASSERT_TRUE(hotKeys
+                    .registerShortcuts({{ZorAction::nextEqualizerPreset,
+                                         {macK, KeyModifier::command, QStringLiteral("⌘K")}}})
+                    .empty());
+    hotKeys.registerShortcuts({});
+    const auto cookie = xcb_grab_key_checked(other.connection(), 1, other.root(), XCB_MOD_MASK_4, k,
+                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_generic_error_t* error = xcb_request_check(other.connection(), cookie);
+    refused += error != nullptr;
+    std::free(error);
+  }
+  EXPECT_EQ(refused, 0);
 }
 
 TEST_F(XvfbHotKeys, TheSameShortcutTwiceIsRefusedTheSecondTime) {
