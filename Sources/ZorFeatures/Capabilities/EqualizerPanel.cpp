@@ -115,23 +115,6 @@ EqualizerPanel::EqualizerPanel(AppModel& model, std::shared_ptr<ManagedDevice> d
   refresh();
 }
 
-EqualizerPanel::~EqualizerPanel() {
-  if (loadTask_) loadTask_->cancel();
-}
-
-void EqualizerPanel::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (loadTask_) return;
-  QPointer<EqualizerPanel> self(this);
-  loadTask_ = spawn([self](std::stop_token token) { return runLoad(self, token); });
-}
-
-void EqualizerPanel::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  if (loadTask_) loadTask_->cancel();
-  loadTask_.reset();
-}
-
 Task<void> EqualizerPanel::load() {
   return runLoad(this, {});
 }

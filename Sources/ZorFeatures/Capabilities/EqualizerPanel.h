@@ -19,6 +19,7 @@
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Audio/BandControls.h"
+#include "ZorFeatures/Capabilities/LoadWhileShown.h"
 #include "ZorFeatures/Design/Design.h"
 
 namespace zor {
@@ -35,7 +36,6 @@ class EqualizerPanel final : public QWidget {
 
   // `model` outlives the panel.
   EqualizerPanel(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent = nullptr);
-  ~EqualizerPanel() override;
 
   // Reads the equalizer; a ready device without one shows why without asking it. Runs by itself each
   // time the panel comes on screen.
@@ -75,10 +75,6 @@ class EqualizerPanel final : public QWidget {
 
   void refresh();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
  private:
   struct Write {
     QString description;
@@ -96,7 +92,6 @@ class EqualizerPanel final : public QWidget {
   QPointer<AppModel> model_;
   std::shared_ptr<ManagedDevice> device_;
   std::shared_ptr<AsyncSerialGate> writeTurns_ = std::make_shared<AsyncSerialGate>();
-  std::optional<TaskHandle> loadTask_;
 
   std::optional<EqualizerState> state_;
   std::vector<double> bands_;
@@ -119,6 +114,8 @@ class EqualizerPanel final : public QWidget {
   ZorButton* apply_;
   ZorButton* flat_;
   InlineMessage* errorView_;
+
+  LoadWhileShown loading_{this, [this](std::stop_token token) { return runLoad(this, std::move(token)); }};
 };
 
 }  // namespace zor

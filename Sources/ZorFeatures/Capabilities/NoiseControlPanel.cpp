@@ -142,23 +142,6 @@ NoiseControlPanel::NoiseControlPanel(AppModel& model, std::shared_ptr<ManagedDev
   refresh();
 }
 
-NoiseControlPanel::~NoiseControlPanel() {
-  if (loadTask_) loadTask_->cancel();
-}
-
-void NoiseControlPanel::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (loadTask_) return;
-  QPointer<NoiseControlPanel> self(this);
-  loadTask_ = spawn([self](std::stop_token token) { return runLoad(self, token); });
-}
-
-void NoiseControlPanel::hideEvent(QHideEvent* event) {
-  QWidget::hideEvent(event);
-  if (loadTask_) loadTask_->cancel();
-  loadTask_.reset();
-}
-
 Task<void> NoiseControlPanel::load() {
   return runLoad(this, {});
 }

@@ -20,6 +20,7 @@
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Audio/LevelSlider.h"
+#include "ZorFeatures/Capabilities/LoadWhileShown.h"
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/Overview/ActivitySpinner.h"
 
@@ -36,7 +37,6 @@ class NoiseControlPanel final : public QWidget {
 
   // `model` outlives the panel.
   NoiseControlPanel(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent = nullptr);
-  ~NoiseControlPanel() override;
 
   // Reads noise control, then speak-to-chat, as far as the device offers them; the first failure ends
   // it and shows its message. Runs by itself each time the panel comes on screen.
@@ -72,10 +72,6 @@ class NoiseControlPanel final : public QWidget {
 
   void refresh();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void hideEvent(QHideEvent* event) override;
-
  private:
   static Task<void> runLoad(QPointer<NoiseControlPanel> self, std::stop_token token);
   using Change = std::function<void(NoiseControlState&)>;
@@ -91,7 +87,6 @@ class NoiseControlPanel final : public QWidget {
   QPointer<AppModel> model_;
   std::shared_ptr<ManagedDevice> device_;
   std::shared_ptr<AsyncSerialGate> writeTurns_ = std::make_shared<AsyncSerialGate>();
-  std::optional<TaskHandle> loadTask_;
 
   std::optional<NoiseControlState> state_;
   std::optional<bool> speakToChat_;
@@ -113,6 +108,8 @@ class NoiseControlPanel final : public QWidget {
   ActivitySpinner* speakSpinner_;
   ZorSwitch* speakSwitch_;
   InlineMessage* errorView_;
+
+  LoadWhileShown loading_{this, [this](std::stop_token token) { return runLoad(this, std::move(token)); }};
 };
 
 }  // namespace zor
