@@ -89,22 +89,26 @@ TEST_F(XvfbHotKeys, ReplacedShortcutsAreReleasedWithTheirLockVariants) {
 
 // The key is free once the shortcuts are replaced, also for a program that asks for it at once,
 // before the server has had a moment to read our requests (a fresh client, which the server is apt
-// to serve first).
+// to serve first). ⌘M: no other test here holds it, so no grab of a client that is just closing
+// stands in the way.
 TEST_F(XvfbHotKeys, AReleasedShortcutIsFreeTheMomentTheReplacementReturns) {
-  const std::uint8_t k = user.keycode(XK_k);
+  const std::uint8_t m = user.keycode(XK_m);
   int refused = 0;
   for (int round = 0; round < 500; ++round) {
     test::XvfbClient other(display);
     ASSERT_TRUE(hotKeys
-                    .registerShortcuts({{ZorAction::nextEqualizerPreset,
-                                         {macK, KeyModifier::command, QStringLiteral("⌘K")}}})
+                    .registerShortcuts(
+                        {{ZorAction::toggleMicrophone, {macM, KeyModifier::command, QStringLiteral("⌘M")}}})
                     .empty());
     hotKeys.registerShortcuts({});
-    const auto cookie = xcb_grab_key_checked(other.connection(), 1, other.root(), XCB_MOD_MASK_4, k,
+    const auto cookie = xcb_grab_key_checked(other.connection(), 1, other.root(), XCB_MOD_MASK_4, m,
                                              XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_generic_error_t* error = xcb_request_check(other.connection(), cookie);
     refused += error != nullptr;
     std::free(error);
+    // Let go before closing: the server drops a closed client's grabs only when it gets to it.
+    xcb_ungrab_key(other.connection(), m, other.root(), XCB_MOD_MASK_4);
+    other.sync();
   }
   EXPECT_EQ(refused, 0);
 }
