@@ -128,13 +128,7 @@ void addHomeDevices(test::HomeScene& scene) {
 
 class TranslatedPages : public ::testing::TestWithParam<const char*> {};
 
-#if ZOR_CHECK_TRANSLATIONS
-#define ZOR_TRANSLATION_TEST(name) name
-#else
-#define ZOR_TRANSLATION_TEST(name) DISABLED_##name
-#endif
-
-TEST_P(TranslatedPages, ZOR_TRANSLATION_TEST(HomeShowsNoEnglish)) {
+TEST_P(TranslatedPages, HomeShowsNoEnglish) {
   const QString language = QString::fromLatin1(GetParam());
   const InterfaceLanguage installed(language);
   ASSERT_TRUE(installed.isLoaded());
@@ -147,7 +141,7 @@ TEST_P(TranslatedPages, ZOR_TRANSLATION_TEST(HomeShowsNoEnglish)) {
   expectNoEnglish(page, language, "home");
 }
 
-TEST_P(TranslatedPages, ZOR_TRANSLATION_TEST(SettingsWindowShowsNoEnglishOnAnyTab)) {
+TEST_P(TranslatedPages, SettingsWindowShowsNoEnglishOnAnyTab) {
   const QString language = QString::fromLatin1(GetParam());
   const InterfaceLanguage installed(language);
   ASSERT_TRUE(installed.isLoaded());

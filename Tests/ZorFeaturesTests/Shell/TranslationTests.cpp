@@ -75,13 +75,7 @@ void expectComplete(const QString& language, const QStringList& lupdateOptions =
                                   << problems.mid(0, 60).join(u'\n').toStdString();
 }
 
-#if ZOR_CHECK_TRANSLATIONS
-#define ZOR_TRANSLATION_TEST(name) name
-#else
-#define ZOR_TRANSLATION_TEST(name) DISABLED_##name
-#endif
-
-TEST(Translations, ZOR_TRANSLATION_TEST(EveryMarkedTextIsTranslatedInEachLanguage)) {
+TEST(Translations, EveryMarkedTextIsTranslatedInEachLanguage) {
   expectComplete(u"pt_BR"_s);
   expectComplete(u"es"_s);
   // English is the language of the sources; its file holds the plural forms of the texts that count.
