@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "ZorCore/Model/BatteryReading.h"
 #include "ZorFeatures/Design/Symbols.h"
 
 namespace zor {
@@ -13,20 +14,6 @@ using namespace zor::literals;
 
 QString translated(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
-}
-
-int coarseLevel(BatteryReading::CoarseLevel level) {
-  switch (level) {
-    case BatteryReading::CoarseLevel::critical:
-      return 5;
-    case BatteryReading::CoarseLevel::low:
-      return 15;
-    case BatteryReading::CoarseLevel::good:
-      return 50;
-    case BatteryReading::CoarseLevel::full:
-      break;
-  }
-  return 100;
 }
 
 }  // namespace
@@ -62,7 +49,7 @@ MenuRowPresentation MenuRowPresentation::make(const ManagedDevice& device,
   }
   if (const auto& reading = device.battery(); reading && (reading->percent || reading->level)) {
     MenuBattery battery;
-    battery.level = reading->percent ? int(*reading->percent) : coarseLevel(*reading->level);
+    battery.level = reading->percent ? int(*reading->percent) : representativePercent(*reading->level);
     battery.text = reading->displayValue();
     battery.color = Zor::batteryColor(reading, lowBatteryThreshold);
     battery.charging = reading->charging == BatteryReading::ChargingState::charging;
