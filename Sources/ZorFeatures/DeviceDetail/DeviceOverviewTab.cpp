@@ -52,20 +52,20 @@ void DeviceOverviewTab::refresh() {
     system_ = new SystemInfoCard(systemRows_);
     infoRow_->insertWidget(0, system_, 1, Qt::AlignTop);
   }
-  std::optional<DriverInfoSpec> driverSpec;
-  if (showsDriverInfo(device)) driverSpec = driverInfo(device);
-  if (driverSpec != driverSpec_ || (driverSpec && !driver_)) {
+  std::optional<DriverInfoContent> driverContent;
+  if (showsDriverInfo(device)) driverContent = driverInfo(device);
+  if (driverContent != driverSpec_ || (driverContent && !driver_)) {
     delete driver_;
     driver_ = nullptr;
-    driverSpec_ = driverSpec;
-    if (driverSpec) {
-      driver_ = new DriverInfoCard(*driverSpec);
+    driverSpec_ = driverContent;
+    if (driverContent) {
+      driver_ = new DriverInfoCard(*driverContent);
       infoRow_->addWidget(driver_, 1, Qt::AlignTop);
     }
   }
 
   auto capabilities = zor::capabilitiesCard(device);
-  if (!capabilities_ || capabilities_->spec() != capabilities) {
+  if (!capabilities_ || capabilities_->content() != capabilities) {
     const int at = capabilities_ ? column_->indexOf(capabilities_) : column_->indexOf(infoRow_) + 1;
     delete capabilities_;
     capabilities_ = new CapabilitiesCard(capabilities, device_, clock_);

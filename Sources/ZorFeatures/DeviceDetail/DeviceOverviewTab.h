@@ -56,12 +56,12 @@ class DeviceOverviewTab final : public QWidget {
   InlineMessage* error_;
   BatteryCard* battery_ = nullptr;
   SystemInfoCard* system_ = nullptr;
-  std::vector<InfoRowSpec> systemRows_;
+  std::vector<InfoRowContent> systemRows_;
   DriverInfoCard* driver_ = nullptr;
-  std::optional<DriverInfoSpec> driverSpec_;
+  std::optional<DriverInfoContent> driverSpec_;
   CapabilitiesCard* capabilities_ = nullptr;
   HIDInterfacesCard* hid_ = nullptr;
-  std::vector<HIDRowSpec> hidRows_;
+  std::vector<HIDRowContent> hidRows_;
   DeferredRefresh* deferred_;
 };
 

@@ -85,8 +85,8 @@ DeviceSettingsTab::DeviceSettingsTab(AppModel& model, std::shared_ptr<ManagedDev
   refresh();
 }
 
-std::vector<InfoRowSpec> DeviceSettingsTab::driverRows(const ManagedDevice& device) {
-  std::vector<InfoRowSpec> rows;
+std::vector<InfoRowContent> DeviceSettingsTab::driverRows(const ManagedDevice& device) {
+  std::vector<InfoRowContent> rows;
   const auto& driver = device.driver();
   if (!driver) return rows;
   rows.push_back({zt("Driver"), driver->displayName, false});
@@ -121,7 +121,8 @@ void DeviceSettingsTab::refresh() {
     delete item;
   }
   stack->addWidget(new SectionHeader(zt("Driver")));
-  for (const InfoRowSpec& r : shownDriverRows_) stack->addWidget(new InfoRow(r.label, r.value, r.monospaced));
+  for (const InfoRowContent& r : shownDriverRows_)
+    stack->addWidget(new InfoRow(r.label, r.value, r.monospaced));
 }
 
 void DeviceSettingsTab::askToForget() {

@@ -30,7 +30,7 @@ class DeviceSettingsTab final : public QWidget {
                     Clock& clock = SystemClock::shared());
 
   // The driver card's rows; none without a driver.
-  static std::vector<InfoRowSpec> driverRows(const ManagedDevice& device);
+  static std::vector<InfoRowContent> driverRows(const ManagedDevice& device);
 
   void refresh();
 
@@ -55,7 +55,7 @@ class DeviceSettingsTab final : public QWidget {
   QLineEdit* name_;
   ZorSwitch* autoConnect_ = nullptr;
   ZorCard* driverCard_ = nullptr;
-  std::vector<InfoRowSpec> shownDriverRows_;
+  std::vector<InfoRowContent> shownDriverRows_;
   CopyReportButton* report_;
   QAbstractButton* forget_;
   QPointer<QMessageBox> confirmation_;

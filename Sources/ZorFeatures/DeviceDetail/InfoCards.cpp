@@ -54,8 +54,8 @@ QString zt(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
 }
 
-void addRows(QVBoxLayout* layout, const std::vector<InfoRowSpec>& rows) {
-  for (const InfoRowSpec& r : rows) layout->addWidget(new InfoRow(r.label, r.value, r.monospaced));
+void addRows(QVBoxLayout* layout, const std::vector<InfoRowContent>& rows) {
+  for (const InfoRowContent& r : rows) layout->addWidget(new InfoRow(r.label, r.value, r.monospaced));
 }
 
 }  // namespace
@@ -83,7 +83,8 @@ void DisclosureGroup::setOpen(bool open) {
 
 // ---- SystemInfoCard -----------------------------------------------------------------------------
 
-SystemInfoCard::SystemInfoCard(const std::vector<InfoRowSpec>& rows, QWidget* parent) : ZorCard(20, parent) {
+SystemInfoCard::SystemInfoCard(const std::vector<InfoRowContent>& rows, QWidget* parent)
+    : ZorCard(20, parent) {
   auto* stack = contentLayout();
   stack->setSpacing(Zor::Spacing::s);
   stack->addWidget(new SectionHeader(zt("Reported by macOS")));
@@ -93,17 +94,17 @@ SystemInfoCard::SystemInfoCard(const std::vector<InfoRowSpec>& rows, QWidget* pa
 
 // ---- DriverInfoCard -----------------------------------------------------------------------------
 
-DriverInfoCard::DriverInfoCard(const DriverInfoSpec& spec, QWidget* parent) : ZorCard(20, parent) {
+DriverInfoCard::DriverInfoCard(const DriverInfoContent& content, QWidget* parent) : ZorCard(20, parent) {
   auto* stack = contentLayout();
   stack->setSpacing(Zor::Spacing::s);
-  stack->addWidget(new SectionHeader(spec.title, spec.subtitle));
-  addRows(stack, spec.rows);
-  if (!spec.technicalDetails.empty()) {
+  stack->addWidget(new SectionHeader(content.title, content.subtitle));
+  addRows(stack, content.rows);
+  if (!content.technicalDetails.empty()) {
     auto* items = new QWidget;
     auto* list = new QVBoxLayout(items);
     list->setContentsMargins(0, 4, 0, 0);
     list->setSpacing(0);
-    addRows(list, spec.technicalDetails);
+    addRows(list, content.technicalDetails);
     details_ =
         new DisclosureGroup(zt("Technical details"), Zor::font(Zor::TextStyle::callout), Zor::primary, items);
     stack->addWidget(details_);
@@ -113,17 +114,17 @@ DriverInfoCard::DriverInfoCard(const DriverInfoSpec& spec, QWidget* parent) : Zo
 
 // ---- CapabilitiesCard ---------------------------------------------------------------------------
 
-CapabilitiesCard::CapabilitiesCard(const CapabilitiesSpec& spec, std::shared_ptr<ManagedDevice> device,
+CapabilitiesCard::CapabilitiesCard(const CapabilitiesContent& content, std::shared_ptr<ManagedDevice> device,
                                    Clock& clock, QWidget* parent)
-    : ZorCard(20, parent), spec_(spec) {
+    : ZorCard(20, parent), content_(content) {
   auto* stack = contentLayout();
   stack->setSpacing(Zor::Spacing::m);
-  stack->addWidget(new SectionHeader(spec.title, spec.subtitle));
-  switch (spec.form) {
-    case CapabilitiesSpec::Form::identified: {
+  stack->addWidget(new SectionHeader(content.title, content.subtitle));
+  switch (content.form) {
+    case CapabilitiesContent::Form::identified: {
       report_ = new CopyReportButton(device, clock);
       stack->addWidget(report_);
-      auto* notes = new ZorLabel(spec.text, Zor::font(Zor::TextStyle::caption), Zor::secondary);
+      auto* notes = new ZorLabel(content.text, Zor::font(Zor::TextStyle::caption), Zor::secondary);
       notes->setWordWrap(true);
       notes->setSelectable(true);
       auto* holder = new QWidget;
@@ -134,18 +135,18 @@ CapabilitiesCard::CapabilitiesCard(const CapabilitiesSpec& spec, std::shared_ptr
                                            Zor::secondary, holder));
       break;
     }
-    case CapabilitiesSpec::Form::noDriver: {
-      auto* known = new ZorLabel(spec.text, Zor::font(Zor::TextStyle::callout), Zor::secondary);
+    case CapabilitiesContent::Form::noDriver: {
+      auto* known = new ZorLabel(content.text, Zor::font(Zor::TextStyle::callout), Zor::secondary);
       known->setWordWrap(true);
       stack->addWidget(known);
       report_ = new CopyReportButton(device, clock);
       stack->addWidget(report_);
       break;
     }
-    case CapabilitiesSpec::Form::capabilities: {
+    case CapabilitiesContent::Form::capabilities: {
       pillsBox_ = new QWidget;
       auto* flow = new FlowLayout(6, pillsBox_);
-      for (const CapabilityPill& p : spec.pills) {
+      for (const CapabilityPill& p : content.pills) {
         flow->addWidget(new StatusPill(p.text, p.offered ? Zor::success : Zor::secondary, p.symbol));
       }
       stack->addWidget(pillsBox_);
@@ -165,7 +166,7 @@ std::vector<StatusPill*> CapabilitiesCard::pills() const {
 
 // ---- HIDInterfacesCard --------------------------------------------------------------------------
 
-HIDInterfacesCard::HIDInterfacesCard(const QString& title, const std::vector<HIDRowSpec>& rows,
+HIDInterfacesCard::HIDInterfacesCard(const QString& title, const std::vector<HIDRowContent>& rows,
                                      QWidget* parent)
     : ZorCard(20, parent) {
   auto* list = new QWidget;
@@ -176,7 +177,7 @@ HIDInterfacesCard::HIDInterfacesCard(const QString& title, const std::vector<HID
   mono.setFamily(Zor::number(12).family());
   QFont monoCaption = Zor::font(Zor::TextStyle::caption);
   monoCaption.setFamily(Zor::number(10).family());
-  for (const HIDRowSpec& r : rows) {
+  for (const HIDRowContent& r : rows) {
     auto* row = new QHBoxLayout;
     auto* usages = new ZorLabel(r.usages, mono);
     usages->setWordWrap(true);

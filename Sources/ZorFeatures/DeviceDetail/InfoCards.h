@@ -41,13 +41,13 @@ class DisclosureGroup final : public QWidget {
 class SystemInfoCard final : public ZorCard {
   Q_OBJECT
  public:
-  explicit SystemInfoCard(const std::vector<InfoRowSpec>& rows, QWidget* parent = nullptr);
+  explicit SystemInfoCard(const std::vector<InfoRowContent>& rows, QWidget* parent = nullptr);
 };
 
 class DriverInfoCard final : public ZorCard {
   Q_OBJECT
  public:
-  explicit DriverInfoCard(const DriverInfoSpec& spec, QWidget* parent = nullptr);
+  explicit DriverInfoCard(const DriverInfoContent& content, QWidget* parent = nullptr);
   DisclosureGroup* technicalDetails() const { return details_; }
 
  private:
@@ -57,14 +57,14 @@ class DriverInfoCard final : public ZorCard {
 class CapabilitiesCard final : public ZorCard {
   Q_OBJECT
  public:
-  CapabilitiesCard(const CapabilitiesSpec& spec, std::shared_ptr<ManagedDevice> device, Clock& clock,
+  CapabilitiesCard(const CapabilitiesContent& content, std::shared_ptr<ManagedDevice> device, Clock& clock,
                    QWidget* parent = nullptr);
-  const CapabilitiesSpec& spec() const { return spec_; }
+  const CapabilitiesContent& content() const { return content_; }
   CopyReportButton* reportButton() const { return report_; }
   std::vector<StatusPill*> pills() const;
 
  private:
-  CapabilitiesSpec spec_;
+  CapabilitiesContent content_;
   CopyReportButton* report_ = nullptr;
   QWidget* pillsBox_ = nullptr;
 };
@@ -72,7 +72,7 @@ class CapabilitiesCard final : public ZorCard {
 class HIDInterfacesCard final : public ZorCard {
   Q_OBJECT
  public:
-  HIDInterfacesCard(const QString& title, const std::vector<HIDRowSpec>& rows, QWidget* parent = nullptr);
+  HIDInterfacesCard(const QString& title, const std::vector<HIDRowContent>& rows, QWidget* parent = nullptr);
   DisclosureGroup* group() const { return group_; }
 
  private:

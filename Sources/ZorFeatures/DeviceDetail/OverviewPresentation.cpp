@@ -77,9 +77,9 @@ std::vector<QPointF> historyPoints(const std::vector<BatterySample>& history) {
 
 // ---- Information cards --------------------------------------------------------------------------
 
-std::vector<InfoRowSpec> systemInfoRows(const ManagedDevice& device) {
+std::vector<InfoRowContent> systemInfoRows(const ManagedDevice& device) {
   const DiscoveredDevice& d = device.snapshot();
-  std::vector<InfoRowSpec> rows;
+  std::vector<InfoRowContent> rows;
   const auto add = [&rows](const char* label, const std::optional<QString>& value, bool mono = false) {
     if (value) rows.push_back({zt(label), *value, mono});
   };
@@ -105,27 +105,28 @@ bool showsDriverInfo(const ManagedDevice& device) {
   return device.deviceInformation() || !device.firmware().empty();
 }
 
-DriverInfoSpec driverInfo(const ManagedDevice& device) {
-  DriverInfoSpec spec;
+DriverInfoContent driverInfo(const ManagedDevice& device) {
+  DriverInfoContent content;
   if (device.isControllable()) {
-    spec.title = zt("Reported by the device");
-    spec.subtitle = device.driver()->protocolName;
+    content.title = zt("Reported by the device");
+    content.subtitle = device.driver()->protocolName;
   } else {
-    spec.title = zt("Identification");
-    spec.subtitle = zt("Nothing is sent to this device");
+    content.title = zt("Identification");
+    content.subtitle = zt("Nothing is sent to this device");
   }
   if (const auto& info = device.deviceInformation()) {
-    if (info->modelName) spec.rows.push_back({zt("Model"), *info->modelName, false});
-    if (info->deviceKind) spec.rows.push_back({zt("Type"), *info->deviceKind, false});
-    if (info->protocolVersion) spec.rows.push_back({zt("Protocol"), *info->protocolVersion, false});
+    if (info->modelName) content.rows.push_back({zt("Model"), *info->modelName, false});
+    if (info->deviceKind) content.rows.push_back({zt("Type"), *info->deviceKind, false});
+    if (info->protocolVersion) content.rows.push_back({zt("Protocol"), *info->protocolVersion, false});
   }
   for (const FirmwareComponent& f : device.firmware()) {
-    spec.rows.push_back({zt("Firmware · %1").arg(f.kind), f.version, true});
+    content.rows.push_back({zt("Firmware · %1").arg(f.kind), f.version, true});
   }
   if (const auto& info = device.deviceInformation()) {
-    for (const InfoItem& item : info->items) spec.technicalDetails.push_back({item.label, item.value, true});
+    for (const InfoItem& item : info->items)
+      content.technicalDetails.push_back({item.label, item.value, true});
   }
-  return spec;
+  return content;
 }
 
 QString accessibleData(const DiscoveredDevice& device) {
@@ -145,10 +146,10 @@ QString accessibleData(const DiscoveredDevice& device) {
   return zt("Available without a driver: %1.").arg(phrases.join(QStringLiteral("; ")));
 }
 
-CapabilitiesSpec capabilitiesCard(const ManagedDevice& device) {
+CapabilitiesContent capabilitiesCard(const ManagedDevice& device) {
   if (device.hasDriver() && !device.isControllable()) {
     return {
-        CapabilitiesSpec::Form::identified,
+        CapabilitiesContent::Form::identified,
         zt("Identified, not configurable yet"),
         zt("Zorvane recognizes this device but does not know its protocol yet, so it sends nothing to it. "
            "The report below helps when asking for support."),
@@ -157,7 +158,7 @@ CapabilitiesSpec capabilitiesCard(const ManagedDevice& device) {
   }
   if (!device.hasDriver()) {
     return {
-        CapabilitiesSpec::Form::noDriver,
+        CapabilitiesContent::Form::noDriver,
         zt("No driver for this device"),
         zt("Zorvane only shows what macOS reports. It does not send commands to devices it cannot identify."),
         accessibleData(device.snapshot()),
@@ -179,7 +180,7 @@ CapabilitiesSpec capabilitiesCard(const ManagedDevice& device) {
   });
   std::vector<CapabilityPill> pills;
   for (auto& [pill, index] : ordered) pills.push_back(std::move(pill));
-  return {CapabilitiesSpec::Form::capabilities,
+  return {CapabilitiesContent::Form::capabilities,
           zt("Capabilities"),
           device.status().isReady()
               ? zt("Verified on this device by %1").arg(driver.displayName)
@@ -192,8 +193,8 @@ QString hidInterfacesTitle(const DiscoveredDevice& device) {
   return zt("HID interfaces (%1)").arg(device.hidInterfaces.size());
 }
 
-std::vector<HIDRowSpec> hidRows(const DiscoveredDevice& device) {
-  std::vector<HIDRowSpec> rows;
+std::vector<HIDRowContent> hidRows(const DiscoveredDevice& device) {
+  std::vector<HIDRowContent> rows;
   for (const HIDInterfaceDescriptor& i : device.hidInterfaces) {
     QStringList usages;
     for (const HIDUsage& u : i.usages) usages << u.description();

@@ -25,11 +25,11 @@ namespace zor {
 
 class ManagedDevice;
 
-struct InfoRowSpec {
+struct InfoRowContent {
   QString label;
   QString value;
   bool monospaced = false;
-  bool operator==(const InfoRowSpec&) const = default;
+  bool operator==(const InfoRowContent&) const = default;
 };
 
 // ---- Battery card -------------------------------------------------------------------------------
@@ -52,18 +52,18 @@ std::vector<QPointF> historyPoints(const std::vector<BatterySample>& history);
 
 // ---- Information cards --------------------------------------------------------------------------
 
-std::vector<InfoRowSpec> systemInfoRows(const ManagedDevice& device);
+std::vector<InfoRowContent> systemInfoRows(const ManagedDevice& device);
 
 // Device information or a firmware component gives the device a driver card.
 bool showsDriverInfo(const ManagedDevice& device);
-struct DriverInfoSpec {
+struct DriverInfoContent {
   QString title;
   QString subtitle;
-  std::vector<InfoRowSpec> rows;
-  std::vector<InfoRowSpec> technicalDetails;  // empty: no disclosure
-  bool operator==(const DriverInfoSpec&) const = default;
+  std::vector<InfoRowContent> rows;
+  std::vector<InfoRowContent> technicalDetails;  // empty: no disclosure
+  bool operator==(const DriverInfoContent&) const = default;
 };
-DriverInfoSpec driverInfo(const ManagedDevice& device);
+DriverInfoContent driverInfo(const ManagedDevice& device);
 
 struct CapabilityPill {
   QString text;
@@ -71,7 +71,7 @@ struct CapabilityPill {
   QString symbol;
   bool operator==(const CapabilityPill&) const = default;
 };
-struct CapabilitiesSpec {
+struct CapabilitiesContent {
   enum class Form { identified, noDriver, capabilities };
   Form form;
   QString title;
@@ -79,20 +79,20 @@ struct CapabilitiesSpec {
   // identified: the driver's name and notes; noDriver: what is known without a driver.
   QString text;
   std::vector<CapabilityPill> pills;
-  bool operator==(const CapabilitiesSpec&) const = default;
+  bool operator==(const CapabilitiesContent&) const = default;
 };
-CapabilitiesSpec capabilitiesCard(const ManagedDevice& device);
+CapabilitiesContent capabilitiesCard(const ManagedDevice& device);
 // What the system reports of a device without a driver, as one sentence.
 QString accessibleData(const DiscoveredDevice& device);
 
-struct HIDRowSpec {
+struct HIDRowContent {
   QString usages;
   QString sizes;
   bool vendor;
-  bool operator==(const HIDRowSpec&) const = default;
+  bool operator==(const HIDRowContent&) const = default;
 };
 QString hidInterfacesTitle(const DiscoveredDevice& device);
-std::vector<HIDRowSpec> hidRows(const DiscoveredDevice& device);
+std::vector<HIDRowContent> hidRows(const DiscoveredDevice& device);
 
 // ---- Flow --------------------------------------------------------------------------------------
 

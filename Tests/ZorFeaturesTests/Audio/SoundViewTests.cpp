@@ -13,7 +13,7 @@ namespace {
 using namespace Qt::StringLiterals;
 using T = AudioTransportKind;
 
-struct OutputSpec {
+struct OutputSetup {
   const char* name = "Output";
   T transport = T::usb;
   bool isDefault = false;
@@ -23,7 +23,7 @@ struct OutputSpec {
   std::optional<QString> driver{};
 };
 
-AudioOutputDevice out(const OutputSpec& s) {
+AudioOutputDevice out(const OutputSetup& s) {
   AudioOutputDevice o;
   o.id = QStringLiteral("out:") + QString::fromUtf8(s.name);
   o.name = QString::fromUtf8(s.name);
@@ -49,7 +49,7 @@ DiscoveredDevice headphones(const char* id, const char* name, std::optional<QStr
 
 TEST(SoundPresentation, DetailAndSymbol) {
   struct Case {
-    OutputSpec output;
+    OutputSetup output;
     const char16_t* detail;
     const char* symbol;
   };

@@ -14,7 +14,7 @@
 
 namespace zor::test {
 
-struct DetailSpec {
+struct DetailSetup {
   const char* name = "Device";
   DeviceClass deviceClass = DeviceClass::mouse;
   TransportKind transport = TransportKind::usb;
@@ -51,7 +51,7 @@ inline DriverDescriptor fixtureDriver(DriverMaturity maturity, bool generic = fa
   return driver;
 }
 
-inline std::shared_ptr<ManagedDevice> detailDevice(const DetailSpec& s) {
+inline std::shared_ptr<ManagedDevice> detailDevice(const DetailSetup& s) {
   const QString name = QString::fromUtf8(s.name);
   DiscoveredDevice record{.id = DeviceID(QStringLiteral("dev:") + name),
                           .name = name,

@@ -19,7 +19,7 @@ TEST(HeroPresentation, Uniqued) {
 
 TEST(HeroPresentation, Eyebrow) {
   struct Case {
-    test::DetailSpec spec;
+    test::DetailSetup content;
     const char* expected;
   };
   const Case cases[] = {
@@ -30,7 +30,7 @@ TEST(HeroPresentation, Eyebrow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.expected);
-    EXPECT_EQ(heroEyebrow(*detailDevice(c.spec)), QString::fromUtf8(c.expected));
+    EXPECT_EQ(heroEyebrow(*detailDevice(c.content)), QString::fromUtf8(c.expected));
   }
 }
 
@@ -41,7 +41,7 @@ TEST(HeroPresentation, PillsByConnectionDriverAndMaturity) {
   const QString experimental = u"This driver has not been validated on real hardware for every feature."_s;
   struct Case {
     const char* name;
-    test::DetailSpec spec;
+    test::DetailSetup content;
     std::vector<HeroPill> expected;
   };
   const Case cases[] = {
@@ -80,7 +80,7 @@ TEST(HeroPresentation, PillsByConnectionDriverAndMaturity) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto pills = heroPills(*detailDevice(c.spec));
+    const auto pills = heroPills(*detailDevice(c.content));
     ASSERT_EQ(pills.size(), c.expected.size());
     for (std::size_t i = 0; i < pills.size(); ++i) {
       EXPECT_EQ(pills[i].text, c.expected[i].text) << i;
@@ -94,7 +94,7 @@ TEST(HeroPresentation, PillsByConnectionDriverAndMaturity) {
 TEST(HeroPresentation, ActionsByStatus) {
   struct Case {
     const char* name;
-    test::DetailSpec spec;
+    test::DetailSetup content;
     HeroActions expected;
   };
   const Case cases[] = {
@@ -114,7 +114,7 @@ TEST(HeroPresentation, ActionsByStatus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(heroActions(*detailDevice(c.spec)), c.expected);
+    EXPECT_EQ(heroActions(*detailDevice(c.content)), c.expected);
   }
 }
 

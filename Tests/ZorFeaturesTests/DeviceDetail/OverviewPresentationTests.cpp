@@ -27,7 +27,7 @@ TEST(BatteryPresentation, SourceLine) {
 TEST(BatteryPresentation, SystemNoteShowsTheSystemsPercentWithALiteralPercentSign) {
   struct Case {
     const char* name;
-    test::DetailSpec spec;
+    test::DetailSetup content;
     std::optional<QString> expected;
   };
   const QString with75 =
@@ -43,7 +43,7 @@ TEST(BatteryPresentation, SystemNoteShowsTheSystemsPercentWithALiteralPercentSig
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(batteryNote(*detailDevice(c.spec)), c.expected);
+    EXPECT_EQ(batteryNote(*detailDevice(c.content)), c.expected);
   }
 }
 
@@ -76,7 +76,7 @@ TEST(BatteryPresentation, HistoryKeepsTheReadingsKindAndDrawsPointsWithAPercenta
   EXPECT_EQ(historyPoints({stored[0], stored[2]}).size(), 1u);
 }
 
-InfoRowSpec row(const char* label, const char* value, bool mono = false) {
+InfoRowContent row(const char* label, const char* value, bool mono = false) {
   return {QString::fromUtf8(label), QString::fromUtf8(value), mono};
 }
 
@@ -128,13 +128,13 @@ TEST(InfoPresentation, DriverInfo) {
       .modelName = u"MX Master 3S"_s, .protocolVersion = u"4.5"_s, .items = {{u"Unit ID"_s, u"1A2B"_s}}});
   device->setFirmware({{u"Main"_s, u"RBM 24.1"_s}, {u"Bootloader"_s, u"BL 1.0"_s}});
   EXPECT_TRUE(showsDriverInfo(*device));
-  const auto spec = driverInfo(*device);
-  EXPECT_EQ(spec.title, u"Reported by the device"_s);
-  EXPECT_EQ(spec.subtitle, u"HID++ 2.0"_s);
-  EXPECT_EQ(spec.rows, (std::vector{row("Model", "MX Master 3S"), row("Protocol", "4.5"),
-                                    row("Firmware · Main", "RBM 24.1", true),
-                                    row("Firmware · Bootloader", "BL 1.0", true)}));
-  EXPECT_EQ(spec.technicalDetails, std::vector{row("Unit ID", "1A2B", true)});
+  const auto content = driverInfo(*device);
+  EXPECT_EQ(content.title, u"Reported by the device"_s);
+  EXPECT_EQ(content.subtitle, u"HID++ 2.0"_s);
+  EXPECT_EQ(content.rows, (std::vector{row("Model", "MX Master 3S"), row("Protocol", "4.5"),
+                                       row("Firmware · Main", "RBM 24.1", true),
+                                       row("Firmware · Bootloader", "BL 1.0", true)}));
+  EXPECT_EQ(content.technicalDetails, std::vector{row("Unit ID", "1A2B", true)});
 
   auto identified = detailDevice({.maturity = DriverMaturity::identificationOnly});
   identified->setFirmware({{u"Main"_s, u"1"_s}});
@@ -175,9 +175,9 @@ TEST(InfoPresentation, AccessibleDataSentences) {
 
 TEST(InfoPresentation, CapabilitiesFormsAndSortedPills) {
   EXPECT_EQ(capabilitiesCard(*detailDevice({.maturity = std::nullopt})).form,
-            CapabilitiesSpec::Form::noDriver);
+            CapabilitiesContent::Form::noDriver);
   const auto identified = capabilitiesCard(*detailDevice({.maturity = DriverMaturity::identificationOnly}));
-  EXPECT_EQ(identified.form, CapabilitiesSpec::Form::identified);
+  EXPECT_EQ(identified.form, CapabilitiesContent::Form::identified);
   EXPECT_EQ(identified.title, u"Identified, not configurable yet"_s);
   EXPECT_EQ(identified.text, u"Test driver. Written from the protocol notes."_s);
 
@@ -186,15 +186,16 @@ TEST(InfoPresentation, CapabilitiesFormsAndSortedPills) {
   driver.declaredCapabilities = {DeviceCapability::dpiConfiguration, DeviceCapability::buttonMapping,
                                  DeviceCapability::batteryMonitoring};
   mouse->setDriver(driver);
-  auto spec = capabilitiesCard(*mouse);
-  EXPECT_EQ(spec.form, CapabilitiesSpec::Form::capabilities);
-  EXPECT_EQ(spec.subtitle, u"Declared by Test driver. Verified when the driver connects."_s);
+  auto content = capabilitiesCard(*mouse);
+  EXPECT_EQ(content.form, CapabilitiesContent::Form::capabilities);
+  EXPECT_EQ(content.subtitle, u"Declared by Test driver. Verified when the driver connects."_s);
   // Battery is offered through the reading, the connection status by every connected device; the
   // rest is only declared. Sorted by name.
-  EXPECT_EQ(spec.pills, (std::vector<CapabilityPill>{{u"Battery"_s, true, u"checkmark"_s},
-                                                     {u"Buttons"_s, false, u"button.programmable"_s},
-                                                     {u"Connection status"_s, true, u"checkmark"_s},
-                                                     {u"Pointer sensitivity (DPI)"_s, false, u"scope"_s}}));
+  EXPECT_EQ(content.pills,
+            (std::vector<CapabilityPill>{{u"Battery"_s, true, u"checkmark"_s},
+                                         {u"Buttons"_s, false, u"button.programmable"_s},
+                                         {u"Connection status"_s, true, u"checkmark"_s},
+                                         {u"Pointer sensitivity (DPI)"_s, false, u"scope"_s}}));
   mouse->setStatus(DriverStatus::ready());
   EXPECT_EQ(capabilitiesCard(*mouse).subtitle, u"Verified on this device by Test driver"_s);
 }
@@ -211,9 +212,9 @@ TEST(InfoPresentation, HIDRows) {
                                         .maxOutputReportSize = 20,
                                         .maxFeatureReportSize = 0}}};
   EXPECT_EQ(hidInterfacesTitle(d), u"HID interfaces (2)"_s);
-  EXPECT_EQ(hidRows(d),
-            (std::vector<HIDRowSpec>{{u"0x0001/0x0002  0x0001/0x0006"_s, u"in 8 · out 0 · feat 1"_s, false},
-                                     {u"0xFF00/0x0001"_s, u"in 20 · out 20 · feat 0"_s, true}}));
+  EXPECT_EQ(hidRows(d), (std::vector<HIDRowContent>{
+                            {u"0x0001/0x0002  0x0001/0x0006"_s, u"in 8 · out 0 · feat 1"_s, false},
+                            {u"0xFF00/0x0001"_s, u"in 20 · out 20 · feat 0"_s, true}}));
 }
 
 TEST(FlowMaths, WrapsWhereTheNextItemWouldPassTheEdge) {

@@ -7,7 +7,7 @@ namespace zor {
 namespace {
 
 using namespace Qt::StringLiterals;
-using test::DeviceSpec;
+using test::DeviceSetup;
 using test::Driver;
 using test::homeDevice;
 using Level = BatteryReading::CoarseLevel;
@@ -17,7 +17,7 @@ using Indicator = CardStatus::Indicator;
 TEST(CardPresentation, StatusRow) {
   struct Case {
     const char* what;
-    DeviceSpec device;
+    DeviceSetup device;
     bool onJack;
     Indicator indicator;
     const char* symbol;
@@ -166,7 +166,7 @@ TEST(CardPresentation, BatteryRow) {
   const BatteryParts earbuds(60, 55, 15);
   struct Case {
     const char* what;
-    DeviceSpec device;
+    DeviceSetup device;
     bool onJack;
     Kind kind;
     int level;
@@ -268,7 +268,7 @@ TEST(CardPresentation, BarFillNeverBelowFourPoints) {
 TEST(OtherDeviceDetail, PartsThatArePresent) {
   struct Case {
     const char* what;
-    DeviceSpec device;
+    DeviceSetup device;
     const char* detail;
   };
   const Case cases[] = {
@@ -389,7 +389,8 @@ TEST(HomePresentation, OtherDevicesAndWarning) {
 }
 
 TEST(JackMenuPresentation, LabelEntriesAndClearing) {
-  const auto pair = homeDevice({.name = "WH-1000XM5", .deviceClass = DeviceClass::headphones, .connected = false});
+  const auto pair =
+      homeDevice({.name = "WH-1000XM5", .deviceClass = DeviceClass::headphones, .connected = false});
   const auto headset = homeDevice({.name = "Arctis", .deviceClass = DeviceClass::headset});
   struct Case {
     const char* what;

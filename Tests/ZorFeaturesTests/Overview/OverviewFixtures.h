@@ -15,7 +15,7 @@ namespace zor::test {
 
 enum class Driver { none, validated, identificationOnly };
 
-struct DeviceSpec {
+struct DeviceSetup {
   const char* name = "Device";
   const char* id = nullptr;  // "dev:<name>" when not given
   DeviceClass deviceClass = DeviceClass::mouse;
@@ -33,7 +33,7 @@ struct DeviceSpec {
   std::optional<QString> alias{};
 };
 
-inline std::shared_ptr<ManagedDevice> homeDevice(const DeviceSpec& s) {
+inline std::shared_ptr<ManagedDevice> homeDevice(const DeviceSetup& s) {
   const QString name = QString::fromUtf8(s.name);
   DiscoveredDevice record{.id = DeviceID(s.id ? QString::fromUtf8(s.id) : QStringLiteral("dev:") + name),
                           .name = name,
