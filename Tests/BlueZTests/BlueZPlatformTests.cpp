@@ -73,6 +73,9 @@ struct SocketPair {
 
 class BlueZPlatformTest : public ::testing::Test {
  protected:
+  // The mock outlives the test: what an earlier test connected or staged would still be there.
+  void SetUp() override { mock(QStringLiteral("Reset")); }
+
   QDBusMessage mock(const QString& method, const QVariantList& args = {}) {
     auto call = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
                                                QStringLiteral("org.bluez.Mock"), method);

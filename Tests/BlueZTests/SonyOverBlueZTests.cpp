@@ -20,6 +20,7 @@
 #include "Support/ZorDrivers/MDRHeadsetModel.h"
 #include "ZorConnectivity/Bluetooth/BlueZ/BlueZPlatform.h"
 #include "ZorConnectivity/HID/Linux/LinuxHidPlatform.h"
+#include "ZorConnectivity/System/BluetoothAuthorizer.h"
 #include "ZorConnectivity/System/HidrawAccess.h"
 #include "ZorConnectivity/System/SystemTransportProvider.h"
 #include "ZorDrivers/Sony/SonyMDRSession.h"
@@ -58,8 +59,11 @@ TEST(SonyOverBlueZ, SessionProbesTheHeadphonesOnTheHandedOverSocket) {
   headphones.model.state.batteryLevel = 42;
 
   auto bluetooth = std::make_shared<bluez::BlueZPlatform>(bus);
+  // An authorizer of the test's own: the process's shared one would keep this platform, and with it
+  // its profile object on this connection, alive into the next test.
   auto transports = std::make_shared<SystemTransportProvider>(
-      std::make_shared<linuxhid::LinuxHidPlatform>(), std::make_shared<hidraw::HidrawAccess>(), bluetooth);
+      std::make_shared<linuxhid::LinuxHidPlatform>(), std::make_shared<hidraw::HidrawAccess>(), bluetooth,
+      SystemClock::shared(), std::make_shared<BluetoothAuthorizerState>(bluetooth));
   EXPECT_EQ(test::await(transports->status(ConnectionRequirement::bluetooth, {})), PermissionStatus::granted);
 
   const DiscoveredDevice record{.id = DeviceID::bluetooth(headphonesAddress),

@@ -8,7 +8,11 @@ mouse (not connected, with battery) and a device only seen nearby. On top of the
 - org.bluez.Mock.StageConnection(device, reported device, fd) stages a socket for ConnectProfile;
 - org.bluez.Mock.DeliverConnection(service, reported device, fd) calls NewConnection at once;
 - org.bluez.Mock.NewConnectionResults() lists the answers to those calls ("ok" or the error name);
-- org.bluez.Mock.ConnectProfileCalls() counts the ConnectProfile calls.
+- org.bluez.Mock.ConnectProfileCalls() counts the ConnectProfile calls;
+- Device1.Connect and Disconnect change the Connected property, as BlueZ does, so that a client
+  that comes later reads what an earlier one connected;
+- org.bluez.Mock.Reset() puts the devices back as they were loaded and drops the staged sockets.
+  The tests share one mock, so a test that reads the devices' state starts with this.
 '''
 
 import os
@@ -76,6 +80,33 @@ def connect_profile(device, uuid, sender=None):
         new_connection(str(uuid).lower(), reported, fd)
 
 
+def set_connected(device, connected):
+    if bool(device.props[DEVICE_IFACE]['Connected']) == connected:
+        if connected:
+            raise dbus.exceptions.DBusException('Already Connected', name='org.bluez.Error.AlreadyConnected')
+        raise dbus.exceptions.DBusException('Not Connected', name='org.bluez.Error.NotConnected')
+    device.UpdateProperties(DEVICE_IFACE, {'Connected': dbus.Boolean(connected)})
+
+
+def connect(device, sender=None):
+    set_connected(device, True)
+
+
+def disconnect(device, sender=None):
+    set_connected(device, False)
+
+
+def reset(_mock, sender=None):
+    for path, loaded in state['loaded'].items():
+        device = mockobject.objects[path]
+        changed = {name: value for name, value in loaded.items() if device.props[DEVICE_IFACE].get(name) != value}
+        if changed:
+            device.UpdateProperties(DEVICE_IFACE, changed)
+    for _reported, fd in state['staged'].values():
+        os.close(fd)
+    state['staged'].clear()
+
+
 def stage_connection(_mock, device_path, reported_path, fd, sender=None):
     state['staged'][str(device_path)] = (str(reported_path), fd.take())
 
@@ -92,7 +123,7 @@ def new_connection_results(_mock, sender=None):
     return dbus.Array(state['results'], signature='s')
 
 
-state = {'profiles': {}, 'staged': {}, 'results': [], 'connect_profile_calls': 0}
+state = {'profiles': {}, 'staged': {}, 'results': [], 'connect_profile_calls': 0, 'loaded': {}}
 
 
 def add_device(mock, address, alias, props, battery=None):
@@ -103,6 +134,9 @@ def add_device(mock, address, alias, props, battery=None):
     if battery is not None:
         device.AddProperties(BATTERY_IFACE, {'Percentage': dbus.Byte(battery, variant_level=1)})
     install(device, DEVICE_IFACE, 'ConnectProfile', 's', '', connect_profile)
+    install(device, DEVICE_IFACE, 'Connect', '', '', connect)
+    install(device, DEVICE_IFACE, 'Disconnect', '', '', disconnect)
+    state['loaded'][path] = dict(device.props[DEVICE_IFACE])
     return path
 
 
@@ -117,6 +151,7 @@ def load(mock, parameters):
     install(mock, MOCK_IFACE, 'DeliverConnection', 'ssh', '', deliver_connection)
     install(mock, MOCK_IFACE, 'NewConnectionResults', '', 'as', new_connection_results)
     install(mock, MOCK_IFACE, 'ConnectProfileCalls', '', 'i', connect_profile_calls)
+    install(mock, MOCK_IFACE, 'Reset', '', '', reset)
 
     bluez5.AddAdapter(mock, 'hci0', 'zorvane-test')
     add_device(mock, HEADPHONES, 'WH-1000XM5', {
