@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ZorCore/Support/Log.h"
@@ -140,6 +141,11 @@ QSize SnapshotRenderer::sheetSize(const QString& name) {
   return {500, 360};
 }
 
+QSize SnapshotRenderer::fitted(const QWidget& content, QSize size) {
+  if (!content.hasHeightForWidth()) return size;
+  return {size.width(), std::max(size.height(), content.heightForWidth(size.width()))};
+}
+
 QString SnapshotRenderer::deviceStem(const QString& displayName) {
   QString slug;
   for (const QChar c : displayName.toLower()) {
@@ -187,8 +193,8 @@ Task<void> SnapshotRenderer::run(AppModel& model, QString folder, Options option
       co_await render(run, rootView(run), windowSize, appearance, screen.stem + suffix, token);
     }
     for (SnapshotSheets::Sheet& sheet : SnapshotSheets::all(model, run.options.isolated)) {
-      co_await render(run, sheet.second.release(), sheetSize(sheet.first), appearance, sheet.first + suffix,
-                      token);
+      const QSize size = fitted(*sheet.second, sheetSize(sheet.first));
+      co_await render(run, sheet.second.release(), size, appearance, sheet.first + suffix, token);
     }
     if (run.options.settingsContent) {
       co_await render(run, run.options.settingsContent(model, nullptr), settingsSize, appearance,

@@ -20,6 +20,8 @@
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/Task.h"
 
+class QWidget;
+
 class QImage;
 class QWidget;
 
@@ -61,6 +63,9 @@ class SnapshotRenderer {
       const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
   // The size of a sample sheet, by its name.
   static QSize sheetSize(const QString& name);
+  // The sample size, grown downwards when the content needs more height at that width (a longer
+  // translation that wraps), so nothing is cut.
+  static QSize fitted(const QWidget& content, QSize size);
   // "device-" and the display name in lower case, letters and digits only.
   static QString deviceStem(const QString& displayName);
 

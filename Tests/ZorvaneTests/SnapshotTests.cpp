@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include "Support/Async.h"
 #include "Support/ZorFeatures/ModelHarness.h"
@@ -45,6 +47,23 @@ TEST(SnapshotMode, StemsAndSheetSizes) {
   EXPECT_EQ(SnapshotRenderer::sheetSize(QStringLiteral("onboarding-3")), QSize(640, 560));
   EXPECT_EQ(SnapshotRenderer::sheetSize(QStringLiteral("hud")), QSize(560, 260));
   EXPECT_EQ(SnapshotRenderer::sheetSize(QStringLiteral("new-profile")), QSize(500, 360));
+}
+
+// A sheet whose text wraps at the sample width grows downwards; one that fits, or that has no
+// height-for-width, keeps the sample size.
+TEST(SnapshotMode, ASheetThatWrapsGrowsToItsHeightAtTheSampleWidth) {
+  QWidget wrapping;
+  auto* layout = new QVBoxLayout(&wrapping);
+  auto* label = new QLabel(QString(QStringLiteral("A suggestion that wraps. ")).repeated(40));
+  label->setWordWrap(true);
+  layout->addWidget(label);
+  const int needed = wrapping.heightForWidth(200);
+  ASSERT_GT(needed, 100);
+  EXPECT_EQ(SnapshotRenderer::fitted(wrapping, {200, 100}), QSize(200, needed));
+  EXPECT_EQ(SnapshotRenderer::fitted(wrapping, {200, needed + 50}), QSize(200, needed + 50));
+  QWidget plain;
+  plain.setMinimumHeight(400);
+  EXPECT_EQ(SnapshotRenderer::fitted(plain, {200, 100}), QSize(200, 100));
 }
 
 class SnapshotSheetsTest : public ::testing::Test {
