@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -17,8 +16,7 @@ using namespace literals;
 
 namespace {
 
-constexpr int arrowHeight = 8;
-constexpr qreal radius = 10;
+using ArrowPopover::arrowHeight;
 
 // A row of the picker: an icon (or symbol), one line of text, a raised background under the pointer.
 class HoverRow final : public QAbstractButton {
@@ -148,36 +146,14 @@ void AppPicker::pick(const AppInfo& app) {
 
 void AppPicker::popUp() {
   if (!anchor_) return;
-  const QPoint below = anchor_->mapToGlobal(QPoint(anchor_->width() / 2, anchor_->height()));
-  QPoint at(below.x() - width() / 2, below.y());
-  if (const QScreen* s = anchor_->screen()) {
-    const QRect area = s->availableGeometry();
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
-  }
-  move(at);
+  ArrowPopover::placeBelow(*this, *anchor_);
   show();
 }
 
 void AppPicker::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing);
-  const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
-  QPainterPath shape = Paint::roundedRect(body, radius);
-  qreal tip = width() / 2.0;
-  if (anchor_ && isVisible()) {
-    tip = std::clamp(
-        qreal(anchor_->mapToGlobal(QPoint(anchor_->width() / 2, 0)).x() - mapToGlobal(QPoint()).x()),
-        radius + arrowHeight, width() - radius - arrowHeight);
-  }
-  QPainterPath arrow;
-  arrow.moveTo(tip - arrowHeight, body.top() + 1);
-  arrow.lineTo(tip, 0.5);
-  arrow.lineTo(tip + arrowHeight, body.top() + 1);
-  arrow.closeSubpath();
-  shape = shape.united(arrow);
-  p.setPen(QPen(Zor::strongHairline.resolve(this), 1));
-  p.setBrush(Zor::surface.resolve(this));
-  p.drawPath(shape);
+  // Drawn while hidden (a picture of it), it has no place under the anchor to point from.
+  ArrowPopover::paintSurface(p, *this, isVisible() ? anchor_.data() : nullptr);
 }
 
 void AppPicker::hideEvent(QHideEvent* e) {

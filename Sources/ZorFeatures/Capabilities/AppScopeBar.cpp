@@ -20,11 +20,19 @@ constexpr int padY = 5;
 constexpr int iconSide = 16;
 constexpr int gap = 6;
 
+QColor mix(const QColor& from, const QColor& to, double t) {
+  if (t <= 0) return from;
+  if (t >= 1) return to;
+  const auto channel = [t](float a, float b) { return a + float(t) * (b - a); };
+  return QColor::fromRgbF(channel(from.redF(), to.redF()), channel(from.greenF(), to.greenF()),
+                          channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
+}
+
 // A capsule with an icon and one line: ink when selected, raised otherwise.
 class ScopeChip final : public QAbstractButton {
  public:
   ScopeChip(QIcon icon, QString symbol, const QString& label, QWidget* parent)
-      : QAbstractButton(parent), icon_(std::move(icon)), symbol_(std::move(symbol)) {
+      : QAbstractButton(parent), icon_(std::move(icon)), symbol_(std::move(symbol)), selection_(this) {
     setText(label);
     setAccessibleName(label);
     setCheckable(true);
@@ -38,6 +46,16 @@ class ScopeChip final : public QAbstractButton {
             std::max(iconSide, fm.height()) + 2 * padY};
   }
 
+  void setSelected(bool selected, const std::optional<Motion::Curve>& motion) {
+    setChecked(selected);
+    if (motion) {
+      selection_.animateTo(selected ? 1 : 0, *motion);
+    } else {
+      selection_.setImmediately(selected ? 1 : 0);
+    }
+  }
+  double selection() const { return selection_.value(); }
+
  protected:
   void nextCheckState() override {}  // the selection follows the scope handed in
   bool hitButton(const QPoint& pos) const override { return Paint::capsule(rect()).contains(pos); }
@@ -45,9 +63,10 @@ class ScopeChip final : public QAbstractButton {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown()) p.setOpacity(0.8);
-    const bool selected = isChecked();
-    p.fillPath(Paint::capsule(rect()), (selected ? Zor::ink : Zor::raised).resolve(this));
-    const QColor fg = (selected ? Zor::onInk : Zor::primary).resolve(this);
+    // The spring may overshoot; the colours stop at their ends.
+    const double t = selection_.value();
+    p.fillPath(Paint::capsule(rect()), mix(Zor::raised.resolve(this), Zor::ink.resolve(this), t));
+    const QColor fg = mix(Zor::primary.resolve(this), Zor::onInk.resolve(this), t);
     const QRect box(padX, (height() - iconSide) / 2, iconSide, iconSide);
     if (!icon_.isNull())
       icon_.paint(&p, box);  // application icons keep their own colours
@@ -61,6 +80,7 @@ class ScopeChip final : public QAbstractButton {
  private:
   QIcon icon_;
   QString symbol_;
+  Motion::Value selection_;
 };
 
 // "Add app": a plus and the label in a dashed capsule.
@@ -141,16 +161,26 @@ void AppScopeBar::setApps(std::vector<AppInfo> apps) {
   rebuild();
 }
 
-void AppScopeBar::setScope(std::optional<QString> scope) {
+std::optional<Motion::Curve> AppScopeBar::scopeMotion(bool reduceMotion) {
+  if (reduceMotion) return std::nullopt;
+  return Motion::Curve::spring(0.25, 0.85);
+}
+
+void AppScopeBar::setScope(std::optional<QString> scope, bool chosen) {
   scope_ = std::move(scope);
+  const std::optional<Motion::Curve> motion = chosen ? scopeMotion(Zor::reduceMotion()) : std::nullopt;
   for (std::size_t i = 0; i < chips_.size(); ++i) {
     const std::optional<QString> value = i == 0 ? std::nullopt : std::optional(apps_[i - 1].id);
-    chips_[i]->setChecked(value == scope_);
+    static_cast<ScopeChip*>(chips_[i])->setSelected(value == scope_, motion);
   }
 }
 
 std::vector<QAbstractButton*> AppScopeBar::chips() const {
   return chips_;
+}
+
+double AppScopeBar::chipSelection(std::size_t index) const {
+  return static_cast<const ScopeChip*>(chips_.at(index))->selection();
 }
 
 void AppScopeBar::rebuild() {

@@ -20,6 +20,7 @@
 
 #include "ZorFeatures/Capabilities/AppInfo.h"
 #include "ZorFeatures/Capabilities/AppPicker.h"
+#include "ZorFeatures/Design/Motion.h"
 
 class QHBoxLayout;
 
@@ -35,12 +36,20 @@ class AppScopeBar final : public QWidget {
               std::optional<QString> scope, std::function<void(std::optional<QString>)> onScope,
               std::function<void(const AppInfo&)> onAdd, QWidget* parent = nullptr);
 
+  // How a scope the user picks from a chip arrives: a short spring, or none with reduce motion on. The
+  // rows below the bar cross-fade with it.
+  static std::optional<Motion::Curve> scopeMotion(bool reduceMotion);
+
   void setApps(std::vector<AppInfo> apps);
-  void setScope(std::optional<QString> scope);
+  // `chosen`: the user picked this scope from a chip, so the selection moves with scopeMotion;
+  // otherwise it jumps.
+  void setScope(std::optional<QString> scope, bool chosen = false);
   const std::optional<QString>& scope() const { return scope_; }
 
   // The chips in order: all applications first (for tests).
   std::vector<QAbstractButton*> chips() const;
+  // How selected chip `index` looks: 0 not at all, 1 fully (for tests).
+  double chipSelection(std::size_t index) const;
   QAbstractButton* addButton() const { return add_; }
   // The open picker, or null.
   AppPicker* picker() const { return picker_.data(); }

@@ -1,12 +1,17 @@
 #include "ZorFeatures/Capabilities/ButtonsPanel.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <cmath>
 
 #include "ZorCore/Manager/DeviceManager.h"
 #include "ZorCore/Manager/ZorSettings.h"
@@ -238,7 +243,9 @@ void ButtonsPanel::build() {
     scopeBar_ = new AppScopeBar(
         directory_, model_.services(), {}, std::nullopt,
         [self](std::optional<QString> scope) {
-          if (self) self->panel_->setScope(std::move(scope));
+          if (!self) return;
+          self->chosenScope_ = scope;
+          self->panel_->setScope(std::move(scope));
         },
         [self](const AppInfo& app) {
           if (self) self->panel_->addApp(app);
@@ -268,6 +275,10 @@ void ButtonsPanel::build() {
   rowsLayout_ = new QVBoxLayout(rowsBox_);
   rowsLayout_->setContentsMargins(0, 0, 0, 0);
   rowsLayout_->setSpacing(0);
+  // The effect renders the rows off screen: only while they fade in.
+  rowsFade_ = new QGraphicsOpacityEffect(rowsBox_);
+  rowsFade_->setEnabled(false);
+  rowsBox_->setGraphicsEffect(rowsFade_);
   card_->addWidget(rowsBox_);
 
   confirmation_ = new InlineMessage(InlineMessage::Kind::info, QString());
@@ -338,8 +349,12 @@ void ButtonsPanel::refresh() {
   const bool anyDivertable =
       std::ranges::any_of(editable, [](const ProgrammableControl& c) { return c.isDivertable; });
   scopePart_->setVisible(read && anyDivertable);
+  // A scope picked from a chip moves the chips and cross-fades the rows; adding or removing an
+  // application changes the scope at once.
+  const bool chosen = chosenScope_ && *chosenScope_ == p.scope();
+  chosenScope_.reset();
   scopeBar_->setApps(p.apps());
-  scopeBar_->setScope(p.scope());
+  scopeBar_->setScope(p.scope(), chosen);
   scopeNote_->setVisible(p.scope().has_value());
   if (p.scope()) {
     scopeText_->setText(
@@ -350,7 +365,7 @@ void ButtonsPanel::refresh() {
   removeApp_->setEnabled(!p.isRemovingApp());
 
   rowsBox_->setVisible(read);
-  rebuildRows();
+  rebuildRows(chosen);
   confirmation_->setVisible(read && p.confirmation().has_value());
   if (p.confirmation()) confirmation_->setMessage(InlineMessage::Kind::info, *p.confirmation());
 
@@ -367,12 +382,15 @@ void ButtonsPanel::refresh() {
   rebuildDetails();
 }
 
-void ButtonsPanel::rebuildRows() {
+void ButtonsPanel::rebuildRows(bool scopeChosen) {
   const std::vector<ProgrammableControl> shown = panel_->rows();
   std::vector<std::uint16_t> order;
   for (const ProgrammableControl& c : shown) order.push_back(c.controlID);
   // A new scope or another set of controls replaces the whole list; otherwise rows update in place.
   if (order != rowOrder_ || panel_->scope() != rowsScope_) {
+    if (scopeChosen && panel_->scope() != rowsScope_ && rowsBox_->isVisible() && !Motion::instant()) {
+      if (const auto motion = AppScopeBar::scopeMotion(Zor::reduceMotion())) crossFadeRows(*motion);
+    }
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
       if (QWidget* w = item->widget()) {
         w->hide();
@@ -410,6 +428,45 @@ void ButtonsPanel::rebuildRows() {
     return;
   }
   for (const ProgrammableControl& c : shown) rows_.at(c.controlID)->setInputs(panel_->rowInputs(c));
+}
+
+void ButtonsPanel::crossFadeRows(const Motion::Curve& curve) {
+  // A fade still running is cut short: the rows as they look now fade out from where they are.
+  const double shown = rowsFade_->isEnabled() ? rowsFade_->opacity() : 1;
+  delete rowsGhost_.data();
+  rowsFade_->setEnabled(false);
+  QWidget* card = rowsBox_->parentWidget();
+  auto* ghost = new QLabel(card);
+  ghost->setPixmap(rowsBox_->grab());
+  ghost->setGeometry(rowsBox_->geometry());
+  ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
+  auto* ghostFade = new QGraphicsOpacityEffect(ghost);
+  ghostFade->setOpacity(shown);
+  ghost->setGraphicsEffect(ghostFade);
+  ghost->show();
+  ghost->raise();
+  rowsGhost_ = ghost;
+  rowsFade_->setOpacity(0);
+  rowsFade_->setEnabled(true);
+
+  auto* animation = new QVariantAnimation(ghost);
+  const double duration = curve.duration();
+  animation->setDuration(int(std::ceil(duration * 1000)));
+  animation->setStartValue(0.0);
+  animation->setEndValue(duration);
+  connect(animation, &QVariantAnimation::valueChanged, ghost,
+          [this, ghostFade, curve, shown](const QVariant& t) {
+            const double progress = std::clamp(curve.at(t.toDouble()), 0.0, 1.0);
+            ghostFade->setOpacity(shown * (1 - progress));
+            rowsFade_->setOpacity(progress);
+          });
+  connect(animation, &QVariantAnimation::finished, ghost, [this, ghost] {
+    rowsFade_->setEnabled(false);
+    rowsGhost_ = nullptr;
+    ghost->hide();
+    ghost->deleteLater();
+  });
+  animation->start();
 }
 
 void ButtonsPanel::rebuildDetails() {

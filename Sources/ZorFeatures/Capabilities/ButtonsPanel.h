@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include <QPointer>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 
 class QVBoxLayout;
 class QAbstractButton;
+class QGraphicsOpacityEffect;
 
 namespace zor {
 
@@ -93,6 +95,9 @@ class ButtonsPanel final : public QWidget {
   InlineMessage* errorMessage() const { return error_; }
   InlineMessage* confirmationMessage() const { return confirmation_; }
   QWidget* readingIndicator() const { return reading_; }
+  // The picture of the rows of the scope left, while it fades out over the new rows (null otherwise).
+  QWidget* rowsFadingOut() const { return rowsGhost_.data(); }
+  QGraphicsOpacityEffect* rowsFadeIn() const { return rowsFade_; }
 
  protected:
   void showEvent(QShowEvent*) override;
@@ -101,7 +106,8 @@ class ButtonsPanel final : public QWidget {
  private:
   void build();
   void refresh();
-  void rebuildRows();
+  void rebuildRows(bool scopeChosen);
+  void crossFadeRows(const Motion::Curve& curve);
   void rebuildDetails();
   void start(std::function<Task<void>(std::shared_ptr<ButtonsPanelModel>)> work);
 
@@ -126,6 +132,10 @@ class ButtonsPanel final : public QWidget {
   std::map<std::uint16_t, ButtonRow*> rows_;
   std::vector<std::uint16_t> rowOrder_;
   std::optional<QString> rowsScope_;
+  // The scope last picked from a chip, until the next refresh shows it.
+  std::optional<std::optional<QString>> chosenScope_;
+  QGraphicsOpacityEffect* rowsFade_;
+  QPointer<QWidget> rowsGhost_;
   InlineMessage* confirmation_;
   LiveTestStrip* live_;
   QWidget* reading_;

@@ -67,7 +67,7 @@ ButtonsPerAppSample::ButtonsPerAppSample(AppModel& model, const AppDirectory& di
       directory, model.services(), {first, second}, scope_,
       [this](std::optional<QString> scope) {
         scope_ = std::move(scope);
-        bar_->setScope(scope_);
+        bar_->setScope(scope_, true);
       },
       [](const AppInfo&) {});
   stack->addWidget(bar_);

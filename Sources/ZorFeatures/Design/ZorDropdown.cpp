@@ -25,8 +25,7 @@ constexpr int triggerPadY = 6;
 constexpr int triggerGap = 8;
 constexpr int symbolFrame = 16;
 constexpr int chevronGap = 6;
-constexpr int arrowHeight = 8;  // height of the popover's arrow
-constexpr qreal popoverRadius = 10;
+using ArrowPopover::arrowHeight;
 
 // The trigger's accessible value is the label it shows.
 class TriggerAccessible final : public QAccessibleWidget {
@@ -131,6 +130,39 @@ class Divider final : public QWidget {
 
 }  // namespace
 
+void ArrowPopover::placeBelow(QWidget& popover, const QWidget& anchor) {
+  const QPoint below = anchor.mapToGlobal(QPoint(anchor.width() / 2, anchor.height()));
+  QPoint at(below.x() - popover.width() / 2, below.y());
+  if (const QScreen* s = anchor.screen()) {
+    const QRect area = s->availableGeometry();
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popover.width())));
+  }
+  popover.move(at);
+}
+
+void ArrowPopover::paintSurface(QPainter& p, const QWidget& popover, const QWidget* anchor) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF body = QRectF(popover.rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
+  QPainterPath shape = Paint::roundedRect(body, radius);
+  qreal tip = popover.width() / 2.0;
+  if (anchor) {
+    tip = std::clamp(
+        qreal(anchor->mapToGlobal(QPoint(anchor->width() / 2, 0)).x() - popover.mapToGlobal(QPoint()).x()),
+        radius + arrowHeight, popover.width() - radius - arrowHeight);
+  }
+  QPainterPath arrow;
+  arrow.moveTo(tip - arrowHeight, body.top() + 1);
+  arrow.lineTo(tip, 0.5);
+  arrow.lineTo(tip + arrowHeight, body.top() + 1);
+  arrow.closeSubpath();
+  shape = shape.united(arrow);
+  p.setPen(QPen(Zor::strongHairline.resolve(&popover), 1));
+  p.setBrush(Zor::surface.resolve(&popover));
+  p.drawPath(shape);
+  p.restore();
+}
+
 // The popover: an arrow pointing at the trigger, a rounded surface, a scrolling column of entries.
 class DropdownMenu::Popup final : public QWidget {
  public:
@@ -209,22 +241,7 @@ class DropdownMenu::Popup final : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF body = QRectF(rect()).adjusted(0.5, arrowHeight + 0.5, -0.5, -0.5);
-    QPainterPath shape = Paint::roundedRect(body, popoverRadius);
-    // The arrow points at the middle of the trigger.
-    const qreal tip =
-        std::clamp(qreal(menu_->mapToGlobal(QPoint(menu_->width() / 2, 0)).x() - mapToGlobal(QPoint()).x()),
-                   popoverRadius + arrowHeight, width() - popoverRadius - arrowHeight);
-    QPainterPath arrow;
-    arrow.moveTo(tip - arrowHeight, body.top() + 1);
-    arrow.lineTo(tip, 0.5);
-    arrow.lineTo(tip + arrowHeight, body.top() + 1);
-    arrow.closeSubpath();
-    shape = shape.united(arrow);
-    p.setPen(QPen(Zor::strongHairline.resolve(this), 1));
-    p.setBrush(Zor::surface.resolve(this));
-    p.drawPath(shape);
+    ArrowPopover::paintSurface(p, *this, menu_.data());
   }
 
   // However it closes (a choice, the trigger, a click outside), the popover is gone for good.
@@ -297,14 +314,8 @@ void DropdownMenu::open() {
   if (popup_) return;
   auto* popup = new Popup(this);
   popup_ = popup;
-  const QPoint below = mapToGlobal(QPoint(width() / 2, height()));
-  QPoint at(below.x() - popup_->width() / 2, below.y());
-  if (const QScreen* s = screen()) {
-    const QRect area = s->availableGeometry();
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - popup_->width())));
-  }
-  popup_->move(at);
-  popup_->show();
+  ArrowPopover::placeBelow(*popup, *this);
+  popup->show();
   update();
   emit openChanged(true);
 }

@@ -27,7 +27,22 @@
 
 #include "ZorFeatures/Design/Zor.h"
 
+class QPainter;
+
 namespace zor {
+
+// A popover that hangs under its anchor (the dropdown's menu, the scope bar's application picker): a
+// surface under the middle of the anchor, with an arrow on top pointing up at it.
+namespace ArrowPopover {
+inline constexpr int arrowHeight = 8;
+inline constexpr qreal radius = 10;
+// Moves `popover` (at its current size) under the middle of `anchor`, kept within the free area of
+// the anchor's screen horizontally.
+void placeBelow(QWidget& popover, const QWidget& anchor);
+// Paints the surface and its arrow over the whole of `popover`; the content belongs below the arrow
+// (arrowHeight). The arrow points at the middle of `anchor`, or at the popover's middle without one.
+void paintSurface(QPainter& p, const QWidget& popover, const QWidget* anchor);
+}  // namespace ArrowPopover
 
 template <typename T>
 struct DropdownItem {

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "Support/Async.h"
 #include "Support/ZorFeatures/FakeAppServices.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Capabilities/AppScopeBar.h"
 #include "ZorFeaturesTests/Capabilities/ButtonsFixture.h"
 
@@ -52,6 +55,34 @@ TEST(AppScopeBar, ChipsReportTheirScopeAndShowTheOneHandedIn) {
   s.bar->setScope(u"org.example.Editor"_s);
   EXPECT_FALSE(chips[0]->isChecked());
   EXPECT_TRUE(chips[1]->isChecked());
+}
+
+TEST(AppScopeBar, APickedChipSpringsToItsSelectionAndEveryOtherChangeJumps) {
+  BarScene s;
+  const auto settledOn = [&](std::size_t selected) {
+    for (std::size_t i = 0; i < 2; ++i) {
+      if (s.bar->chipSelection(i) != (i == selected ? 1 : 0)) return false;
+    }
+    return true;
+  };
+  {
+    test::LiveMotion motion;
+    s.bar->setScope(u"org.example.Editor"_s, true);
+    EXPECT_LT(s.bar->chipSelection(1), 0.5);
+    EXPECT_GT(s.bar->chipSelection(0), 0.5);
+    // Picked back before the spring settles: it ends on the newest scope.
+    QTest::qWait(60);
+    s.bar->setScope(std::nullopt, true);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return settledOn(0); }, 2000));
+
+    s.bar->setScope(u"org.example.Editor"_s);  // handed in, not picked
+    EXPECT_TRUE(settledOn(1));
+    test::ReduceMotionScope reduce;
+    s.bar->setScope(std::nullopt, true);
+    EXPECT_TRUE(settledOn(0));
+  }
+  s.bar->setScope(u"org.example.Editor"_s, true);
+  EXPECT_TRUE(settledOn(1));
 }
 
 TEST(AppScopeBar, ThePickerListsRunningAppsNotInTheBarOnceEach) {

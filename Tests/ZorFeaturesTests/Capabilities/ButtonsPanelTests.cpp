@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QGraphicsOpacityEffect>
+#include <QTest>
+
 #include "Support/Async.h"
+#include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorFeatures/Capabilities/AppScopeBar.h"
 #include "ZorFeatures/Capabilities/ButtonRow.h"
@@ -136,6 +140,54 @@ TEST(ButtonsPanel, AnAppScopeReplacesTheRowsAndRemovingItReturnsToAllApps) {
   EXPECT_EQ(s.page->scopeBar()->chips().size(), 1u);
 }
 
+TEST(ButtonsPanel, APickedChipCrossFadesTheRowsAndEveryOtherScopeChangeSwapsThem) {
+  PageScene s;
+  s.f.driver->script().controls[1].isDivertable = false;  // Middle leaves the list in an app scope
+  s.f.settings().setAppButtonAssignments({{key, {{u"org.example.Browser"_s, {}}}}});
+  s.open();
+  const std::vector<std::uint16_t> allApps{0x52, 0x53, 0x56, 0xC3}, oneApp{0x53, 0x56, 0xC3};
+  const auto chip = [&](std::size_t i) { return s.page->scopeBar()->chips().at(i); };
+  {
+    test::LiveMotion motion;
+    chip(1)->click();
+    s.settle();
+    QPointer<QWidget> first = s.page->rowsFadingOut();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(s.page->rowsFadeIn()->isEnabled());
+    EXPECT_EQ(s.rowIDs(), oneApp);
+
+    // Back to all apps mid-fade: the newest list is what stays.
+    QTest::qWait(60);
+    chip(0)->click();
+    s.settle();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(s.page->rowsFadingOut());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.page->rowsFadingOut(); }, 2000));
+    EXPECT_FALSE(s.page->rowsFadeIn()->isEnabled());
+    EXPECT_EQ(s.rowIDs(), allApps);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.page->scopeBar()->chipSelection(0) == 1; }, 2000));
+    EXPECT_EQ(s.page->scopeBar()->chipSelection(1), 0);
+
+    // Adding an application switches to it at once.
+    s.page->panelModel()->addApp(s.f.apps.info(u"org.example.Editor"_s));
+    s.settle();
+    EXPECT_FALSE(s.page->rowsFadingOut());
+    EXPECT_EQ(s.rowIDs(), oneApp);
+    EXPECT_EQ(s.page->scopeBar()->chipSelection(2), 1);
+
+    test::ReduceMotionScope reduce;
+    chip(0)->click();
+    s.settle();
+    EXPECT_FALSE(s.page->rowsFadingOut());
+    EXPECT_EQ(s.rowIDs(), allApps);
+  }
+  chip(1)->click();
+  s.settle();
+  EXPECT_FALSE(s.page->rowsFadingOut());
+  EXPECT_FALSE(s.page->rowsFadeIn()->isEnabled());
+  EXPECT_EQ(s.rowIDs(), oneApp);
+}
+
 TEST(ButtonsPanel, TheLiveTestFlashesOnEveryNewPressOfThisMouse) {
   PageScene s;
   s.f.settings().setButtonAssignments({{key, {{0x53, copyAction()}}}});
@@ -155,7 +207,7 @@ TEST(ButtonsPanel, TheLiveTestFlashesOnEveryNewPressOfThisMouse) {
   press();
   EXPECT_EQ(live->text()->text(), u"Copy: sent to macOS"_s);
   EXPECT_GT(live->flash().value(), 0.9);
-  live->flash().setImmediately(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return live->flash().value() == 0; }, 2000));
   // Within the same second, still a new press.
   s.f.h->devices.clock.advance(100ms);
   press();
