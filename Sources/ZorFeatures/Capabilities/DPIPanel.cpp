@@ -1,6 +1,7 @@
 #include "ZorFeatures/Capabilities/DPIPanel.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLocale>
@@ -51,6 +52,70 @@ void alignBaseline(ZorLabel* label, const QFont& reference) {
   const int lift = std::max(0, QFontMetrics(reference).descent() - QFontMetrics(label->font()).descent());
   label->setContentsMargins(0, 0, 0, lift);
 }
+
+// Shows or hides a widget; animated, it fades in or out at the roll's timing. The opacity effect
+// (which renders the widget off screen) is on only while it fades.
+class Fade final : public QObject {
+ public:
+  static void set(QWidget* widget, bool shown, bool animated) {
+    Fade* fade = nullptr;
+    for (QObject* child : widget->children()) {
+      if ((fade = dynamic_cast<Fade*>(child))) break;
+    }
+    // A redraw that agrees with a running fade lets it finish.
+    if (fade && fade->fading_ && fade->opacity_->target() == (shown ? 1 : 0)) return;
+    const QWidget* parent = widget->parentWidget();
+    if (!animated || Motion::instant() || !parent || !parent->isVisible()) {
+      if (fade) fade->stop();
+      widget->setVisible(shown);
+      return;
+    }
+    if (!fade) fade = new Fade(widget);
+    fade->to(shown);
+  }
+
+ private:
+  explicit Fade(QWidget* widget)
+      : QObject(widget), widget_(widget), effect_(new QGraphicsOpacityEffect(widget)), opacity_(new Motion::Value(widget, 1)) {
+    effect_->setEnabled(false);
+    widget->setGraphicsEffect(effect_);
+    connect(opacity_, &Motion::Value::changed, this, [this](double value) {
+      effect_->setOpacity(value);
+      if (fading_ && value == opacity_->target()) finish();
+    });
+  }
+
+  void to(bool shown) {
+    const double target = shown ? 1 : 0;
+    if (!fading_) {
+      // Already where it should be.
+      if (shown != widget_->isHidden()) return;
+      opacity_->setImmediately(1 - target);
+      fading_ = true;
+    }
+    effect_->setEnabled(true);
+    widget_->show();
+    opacity_->animateTo(target, RollingText::motion);
+    if (opacity_->value() == target) finish();
+  }
+
+  void finish() {
+    fading_ = false;
+    effect_->setEnabled(false);
+    if (opacity_->value() == 0) widget_->hide();
+  }
+
+  void stop() {
+    fading_ = false;
+    effect_->setEnabled(false);
+    opacity_->setImmediately(1);
+  }
+
+  QWidget* widget_;
+  QGraphicsOpacityEffect* effect_;
+  Motion::Value* opacity_;
+  bool fading_ = false;
+};
 
 }  // namespace
 
@@ -129,7 +194,7 @@ DPIPanel::DPIPanel(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidg
   auto* valueRow = new QHBoxLayout;
   valueRow->setSpacing(Zor::Spacing::s);
   const QFont big = Zor::number(44, QFont::DemiBold);
-  value_ = new ZorLabel({}, big, Zor::primary);
+  value_ = new RollingText({}, big, Zor::primary);
   unit_ = new ZorLabel(QStringLiteral("DPI"), Zor::font(TS::title3), Zor::secondary);
   current_ = new ZorLabel({}, Zor::font(TS::body), Zor::secondary);
   alignBaseline(unit_, big);
@@ -280,7 +345,7 @@ Task<void> DPIPanel::apply(QPointer<DPIPanel> self, QPointer<AppModel> model,
   }
   self->isWorking_ = false;
   self->readVendorSoftware();
-  self->refresh();
+  self->refresh(reported.has_value());
 }
 
 void DPIPanel::showEvent(QShowEvent* event) {
@@ -318,7 +383,7 @@ void DPIPanel::readVendorSoftware() {
   vendorRunning_ = model_ && model_->services().isLogitechSoftwareRunning();
 }
 
-void DPIPanel::refresh() {
+void DPIPanel::refresh(bool animated) {
   vendorWarning_->setVisible(vendorRunning_);
 
   const auto bounds = state_ ? validBounds(state_->support) : std::nullopt;
@@ -327,8 +392,12 @@ void DPIPanel::refresh() {
   if (bounds) {
     const DPIState& state = *state_;
     const std::int64_t chosen = DPIPresentation::chosenValue(state, draft_);
-    value_->setText(digits(chosen));
-    current_->setVisible(chosen != state.current);
+    if (animated) {
+      value_->roll(digits(chosen));
+    } else {
+      value_->setText(digits(chosen));
+    }
+    Fade::set(current_, chosen != state.current, animated);
     current_->setText(translated("Current: %1").arg(localized(state.current)));
 
     slider_->setGrid(toSlider(bounds->lowerBound), toSlider(bounds->upperBound),
@@ -349,7 +418,7 @@ void DPIPanel::refresh() {
     apply_->setEnabled(!isWorking_ && DPIPresentation::canApply(state, draft_));
 
     const auto restorable = DPIPresentation::restorableDefault(state);
-    restore_->setVisible(restorable.has_value());
+    Fade::set(restore_, restorable.has_value(), animated);
     if (restorable) restore_->setText(translated("Restore default (%1)").arg(localized(*restorable)));
     restore_->setEnabled(!isWorking_);
 

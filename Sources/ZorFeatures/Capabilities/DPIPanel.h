@@ -22,6 +22,7 @@
 #include "ZorCore/Capabilities/DPISupport.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/Design/RollingText.h"
 
 namespace zor {
 
@@ -73,7 +74,9 @@ class DPIPanel final : public ZorCard {
   void pressRestoreDefault();
 
   // --- parts, for tests and accessibility tools ---
-  ZorLabel* valueLabel() const { return value_; }
+  // After a write the digits roll to the value the mouse reports; "Current" and "Restore default"
+  // fade in or out with them.
+  RollingText* valueLabel() const { return value_; }
   ZorLabel* currentLabel() const { return current_; }
   StepSlider* slider() const { return slider_; }
   std::vector<ZorButton*> presetButtons() const { return presetButtons_; }
@@ -98,7 +101,8 @@ class DPIPanel final : public ZorCard {
   static Task<void> apply(QPointer<DPIPanel> self, QPointer<AppModel> model,
                           std::shared_ptr<ManagedDevice> device, std::int64_t value);
   void startApply(std::int64_t value);
-  void refresh();
+  // `animated`: the change the mouse's answer to a write brings moves instead of jumping.
+  void refresh(bool animated = false);
   void rebuildPresets();
   // The vendor's software is looked for when the panel is shown and when device work ends, not at
   // every slider move: looking means reading the process list.
@@ -119,7 +123,7 @@ class DPIPanel final : public ZorCard {
 
   InlineMessage* vendorWarning_;
   QWidget* controls_;
-  ZorLabel* value_;
+  RollingText* value_;
   ZorLabel* unit_;
   ZorLabel* current_;
   StepSlider* slider_;

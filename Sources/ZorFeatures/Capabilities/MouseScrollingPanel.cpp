@@ -1,10 +1,13 @@
 #include "ZorFeatures/Capabilities/MouseScrollingPanel.h"
 
 #include <QCoreApplication>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHideEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QShowEvent>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -27,6 +30,68 @@ ZorLabel* caption(const QString& text, DynamicColor color) {
   label->setWordWrap(true);
   return label;
 }
+
+// Turning scrolling on or off: the card's height goes from the old to the new one while a picture
+// of the old content (below the header, which stays live) fades out over the new content.
+class OnOffTransition final : public QObject {
+ public:
+  // `before` shows the card below `top` as it was, `oldHeight` high.
+  static void start(ZorCard* card, const QPixmap& before, int top, int oldHeight) {
+    // A transition still running ends where it is.
+    for (QObject* child : card->children()) {
+      if (auto* running = dynamic_cast<OnOffTransition*>(child)) {
+        delete running;
+        break;
+      }
+    }
+    new OnOffTransition(card, before, top, oldHeight);
+  }
+
+  ~OnOffTransition() override {
+    if (card_) card_->clearMask();
+    delete ghost_;
+  }
+
+ private:
+  OnOffTransition(ZorCard* card, const QPixmap& before, int top, int oldHeight)
+      : QObject(card), card_(card), oldHeight_(oldHeight), top_(top), ghost_(new QLabel(card->parentWidget())) {
+    ghost_->setPixmap(before);
+    ghost_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    opacity_ = new QGraphicsOpacityEffect(ghost_);
+    ghost_->setGraphicsEffect(opacity_);
+    ghost_->resize(before.deviceIndependentSize().toSize());
+    animation_ = new QVariantAnimation(this);
+    animation_->setDuration(MouseScrollingPresentation::onOffMilliseconds);
+    animation_->setEasingCurve(QEasingCurve::InOutQuad);
+    animation_->setStartValue(0.0);
+    animation_->setEndValue(1.0);
+    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) { step(t.toDouble()); });
+    connect(animation_, &QVariantAnimation::finished, this, &QObject::deleteLater);
+    step(0);
+    ghost_->show();
+    ghost_->raise();
+    animation_->start();
+  }
+
+  void step(double t) {
+    if (!card_ || !ghost_) return;
+    // The new height is the card's own once its layout has run.
+    const int newHeight = card_->height();
+    const int shown = int(std::lround(oldHeight_ + (newHeight - oldHeight_) * t));
+    card_->setMask(QRegion(0, 0, card_->width(), std::min(shown, newHeight)));
+    ghost_->move(card_->x(), card_->y() + top_);
+    ghost_->resize(ghost_->width(), std::max(0, std::min(oldHeight_, shown) - top_));
+    opacity_->setOpacity(1 - t);
+  }
+
+  QPointer<ZorCard> card_;
+  int oldHeight_;
+  int top_;
+  QPointer<QLabel> ghost_;
+  QGraphicsOpacityEffect* opacity_;
+  QVariantAnimation* animation_;
+};
 
 }  // namespace
 
@@ -252,6 +317,14 @@ void MouseScrollingPanel::refresh() {
   const MouseScrollSettings& settings = model_->settings().mouseScrolling();
   const MouseScrollStatus status = model_->mouseScrollStatus();
 
+  // Taken before anything changes: the old content, for the transition.
+  const bool animates = shownEnabled_ && *shownEnabled_ != settings.isEnabled && !Motion::instant() &&
+                        isVisible() && parentWidget();
+  const int top = contentLayout()->itemAt(0)->geometry().bottom() + 1;
+  const int oldHeight = height();
+  const QPixmap before = animates ? grab(QRect(0, top, width(), oldHeight - top)) : QPixmap();
+  shownEnabled_ = settings.isEnabled;
+
   enabled_->setChecked(settings.isEnabled);
   const auto warning = MouseScrollingPresentation::otherAppsWarning(otherApps_);
   otherAppsMessage_->setVisible(warning.has_value());
@@ -260,6 +333,7 @@ void MouseScrollingPanel::refresh() {
   permissionRow_->setVisible(MouseScrollingPresentation::showsPermissionRow(settings, status));
   controls_->setVisible(MouseScrollingPresentation::showsControls(settings));
   offText_->setVisible(!settings.isEnabled);
+  if (animates) OnOffTransition::start(this, before, top, oldHeight);
   if (!settings.isEnabled) return;
 
   smooth_->setChecked(settings.smooth);

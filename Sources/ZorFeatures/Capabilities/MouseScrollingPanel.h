@@ -10,7 +10,9 @@
 // Every change of a control writes the whole scrolling setting and applies it at once
 // (AppModel::applyMouseScrolling). While the panel is shown, a refresh runs at once and then every
 // 2 s: it reads the other scrolling utilities and, while scrolling is on but not active, applies the
-// setting again, so a permission granted meanwhile takes effect without the user. Main thread only.
+// setting again, so a permission granted meanwhile takes effect without the user. Turning scrolling
+// on or off moves the card in 0.18 s (its height, and the old content fading over the new). Main
+// thread only.
 
 #include <QPointer>
 #include <QStringList>
@@ -32,6 +34,7 @@ struct MouseScrollingPresentation {
   MouseScrollingPresentation() = delete;
 
   static constexpr Duration refreshInterval = std::chrono::seconds(2);
+  static constexpr int onOffMilliseconds = 180;
   // The speed slider: 0.5 to 3.0 in quarters, as positions 0 to 10.
   static constexpr double speedStep = 0.25;
   static constexpr int speedPositions = 10;
@@ -93,6 +96,7 @@ class MouseScrollingPanel final : public ZorCard {
   QPointer<AppModel> model_;
   Clock& clock_;
   QStringList otherApps_;
+  std::optional<bool> shownEnabled_;
   TaskHandle loop_;
 
   ZorSwitch* enabled_;

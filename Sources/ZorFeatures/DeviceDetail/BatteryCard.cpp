@@ -117,7 +117,7 @@ BatteryCard::BatteryCard(AppModel& model, std::shared_ptr<ManagedDevice> device,
   form->setSpacing(Zor::Spacing::m);
   auto* row = new QHBoxLayout;
   row->setSpacing(Zor::Spacing::l);
-  value_ = new ZorLabel({}, Zor::number(40, QFont::DemiBold));
+  value_ = new RollingText({}, Zor::number(40, QFont::DemiBold));
   row->addWidget(value_, 0, Qt::AlignVCenter);
   auto* lines = new QVBoxLayout;
   lines->setSpacing(2);
@@ -178,7 +178,7 @@ void BatteryCard::refresh() {
 
   readingForm_->setVisible(reading.has_value());
   if (reading) {
-    value_->setText(reading->displayValue());
+    value_->roll(reading->displayValue());
     value_->setColor(Zor::batteryColor(reading, threshold));
     const bool known = reading->charging != BatteryReading::ChargingState::unknown;
     charging_->setVisible(known);

@@ -14,6 +14,7 @@
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/Design/RollingText.h"
 
 namespace zor {
 
@@ -42,7 +43,8 @@ class BatteryCard final : public ZorCard {
   bool isLoading() const { return loading_.has_value(); }
 
   QWidget* readingForm() const { return readingForm_; }
-  ZorLabel* value() const { return value_; }
+  // A new reading rolls in.
+  RollingText* value() const { return value_; }
   ZorLabel* chargingLine() const { return charging_; }
   ZorLabel* sourceLine() const { return source_; }
   ZorLabel* updatedLine() const { return updated_; }
@@ -71,7 +73,7 @@ class BatteryCard final : public ZorCard {
   std::optional<TaskHandle> loading_;
 
   QWidget* readingForm_;
-  ZorLabel* value_;
+  RollingText* value_;
   ZorLabel* charging_;
   ZorLabel* source_;
   ZorLabel* updated_;

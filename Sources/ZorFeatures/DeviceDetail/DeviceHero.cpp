@@ -204,7 +204,7 @@ DeviceHero::DeviceHero(AppModel& model, std::shared_ptr<ManagedDevice> device, Q
   auto* battery = new QHBoxLayout(batteryRow_);
   battery->setContentsMargins(0, 0, 0, 0);
   battery->setSpacing(Zor::Spacing::s);
-  batteryValue_ = new ZorLabel({}, Zor::number(30, QFont::DemiBold));
+  batteryValue_ = new RollingText({}, Zor::number(30, QFont::DemiBold));
   battery->addWidget(batteryValue_, 0, Qt::AlignBaseline);
   charging_ = new ZorLabel({}, Zor::font(Zor::TextStyle::body), Zor::secondary);
   battery->addWidget(charging_, 0, Qt::AlignBaseline);
@@ -249,7 +249,7 @@ void DeviceHero::refresh() {
   const auto& reading = device.battery();
   batteryRow_->setVisible(reading.has_value());
   if (reading) {
-    batteryValue_->setText(reading->displayValue());
+    batteryValue_->roll(reading->displayValue());
     batteryValue_->setColor(Zor::batteryColor(reading, threshold));
     const bool known = reading->charging != BatteryReading::ChargingState::unknown;
     charging_->setVisible(known);

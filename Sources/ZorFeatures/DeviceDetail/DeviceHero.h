@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/DeviceDetail/HeroPresentation.h"
 #include "ZorFeatures/DeviceDetail/Popover.h"
 
@@ -71,8 +72,8 @@ class DeviceHero final : public QWidget {
   ZorLabel* nameView() const { return name_; }
   QAbstractButton* renameButton() const { return rename_; }
   const std::vector<HeroPill>& pills() const { return pills_; }
-  // Hidden without a reading.
-  ZorLabel* batteryValue() const { return batteryValue_; }
+  // Hidden without a reading; a new reading rolls in.
+  RollingText* batteryValue() const { return batteryValue_; }
   ZorLabel* chargingView() const { return charging_; }
   // Shown only with earbud parts while connected.
   BatteryPartsRow* partsRow() const { return partsRow_; }
@@ -112,7 +113,7 @@ class DeviceHero final : public QWidget {
   QHBoxLayout* pillsRow_;
   std::vector<HeroPill> pills_;
   QWidget* batteryRow_;
-  ZorLabel* batteryValue_;
+  RollingText* batteryValue_;
   ZorLabel* charging_;
   QWidget* partsSlot_;
   BatteryPartsRow* partsRow_ = nullptr;

@@ -263,6 +263,41 @@ TEST(DPIPanel, AWriteShowsWhatTheMouseReportsBack) {
   EXPECT_EQ(panel.applyButton()->text(), u"Apply"_s);
 }
 
+TEST(DPIPanel, TheMousesAnswerToAWriteRollsTheValueAndFadesWhatNoLongerApplies) {
+  PanelFixture f({1000, 1600, DPISupport::range(200, 4000, 50)});
+  f.mouse->script().dpiAfterWrite = 1550;  // the sensor rounds
+  DPIPanel& panel = f.show();
+  Motion::setInstant(false);
+  // Moving the slider changes the value at once.
+  panel.setDraft(1600);
+  EXPECT_EQ(panel.valueLabel()->text(), u"1600"_s);
+  EXPECT_FALSE(panel.valueLabel()->isRolling());
+  ASSERT_TRUE(panel.currentLabel()->isVisibleTo(&panel));
+
+  panel.pressApply();
+  TestClock::settle();
+  ASSERT_EQ(panel.state()->current, 1550);
+  EXPECT_EQ(panel.valueLabel()->text(), u"1550"_s);
+  EXPECT_TRUE(panel.valueLabel()->isRolling());
+  EXPECT_EQ(panel.valueLabel()->rolledFrom(), u"1600"_s);
+  // "Current" and "Restore default" leave with the roll (the default now differs: it stays).
+  EXPECT_TRUE(panel.currentLabel()->isVisibleTo(&panel));
+  EXPECT_TRUE(panel.restoreButton()->isVisibleTo(&panel));
+  QTRY_VERIFY_WITH_TIMEOUT(!panel.valueLabel()->isRolling() && !panel.currentLabel()->isVisibleTo(&panel), 3000);
+  EXPECT_TRUE(panel.restoreButton()->isVisibleTo(&panel));
+  EXPECT_FALSE(panel.currentLabel()->graphicsEffect()->isEnabled());
+
+  // Restoring the default: the button fades out as the value rolls to it.
+  f.mouse->script().dpiAfterWrite.reset();
+  panel.restoreButton()->click();
+  TestClock::settle();
+  EXPECT_EQ(panel.valueLabel()->text(), u"1600"_s);
+  EXPECT_TRUE(panel.restoreButton()->isVisibleTo(&panel));
+  QTRY_VERIFY_WITH_TIMEOUT(!panel.restoreButton()->isVisibleTo(&panel), 3000);
+  EXPECT_FALSE(panel.currentLabel()->isVisibleTo(&panel));
+  Motion::setInstant(true);
+}
+
 TEST(DPIPanel, RestoreDefaultWritesTheDefault) {
   PanelFixture f({1600, 800, DPISupport::range(200, 4000, 50)});
   DPIPanel& panel = f.show();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTest>
 #include <cmath>
 
@@ -140,6 +142,49 @@ TEST(MouseScrollingPanel, TheSwitchStoresAndAppliesAndThePermissionRowFollows) {
   EXPECT_EQ(f.h.model.mouseScrollStatus(), Status::off);
   EXPECT_TRUE(panel.offText()->isVisibleTo(&panel));
   EXPECT_FALSE(panel.permissionRow()->isVisibleTo(&panel));
+}
+
+TEST(MouseScrollingPanel, TurningItOnOrOffMovesTheCardThenSettles) {
+  ScrollFixture f;
+  f.h.services.scrollStatus = Status::active;
+  QWidget page;
+  page.setAttribute(Qt::WA_DontShowOnScreen);
+  auto* column = new QVBoxLayout(&page);
+  auto* panel = new MouseScrollingPanel(f.h.model, f.h.devices.clock);
+  column->addWidget(panel);
+  column->addStretch(1);
+  page.resize(640, 900);
+  page.show();
+  TestClock::settle();
+  const int offHeight = panel->height();
+  const auto ghosts = [&] { return page.findChildren<QLabel*>(Qt::FindDirectChildrenOnly); };
+  ASSERT_TRUE(ghosts().isEmpty());
+
+  Motion::setInstant(false);
+  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
+  // The setting is stored and applied at once; the old content fades over the new one while the
+  // card grows from its old height.
+  EXPECT_TRUE(f.h.devices.settings.mouseScrolling().isEnabled);
+  EXPECT_TRUE(panel->controls()->isVisibleTo(panel));
+  ASSERT_EQ(ghosts().size(), 1);
+  EXPECT_FALSE(ghosts().front()->pixmap().isNull());
+  EXPECT_EQ(panel->mask().boundingRect().height(), offHeight);
+  QTRY_VERIFY_WITH_TIMEOUT(ghosts().isEmpty(), 2000);
+  EXPECT_TRUE(panel->mask().isEmpty());
+  const int onHeight = panel->height();
+  EXPECT_GT(onHeight, offHeight);
+
+  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
+  EXPECT_TRUE(panel->offText()->isVisibleTo(panel));
+  ASSERT_EQ(ghosts().size(), 1);
+  // Turning it back on mid-way ends the running transition where it is and starts another.
+  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
+  EXPECT_EQ(ghosts().size(), 1);
+  QTRY_VERIFY_WITH_TIMEOUT(ghosts().isEmpty(), 2000);
+  EXPECT_TRUE(panel->mask().isEmpty());
+  EXPECT_TRUE(panel->controls()->isVisibleTo(panel));
+  EXPECT_EQ(panel->height(), onHeight);
+  Motion::setInstant(true);
 }
 
 TEST(MouseScrollingPanel, ControlsWriteTheWholeSettingAndApplyIt) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "Support/ZorFeatures/ModelHarness.h"
+#include "ZorFeatures/DeviceDetail/BatteryCard.h"
 #include "ZorFeatures/DeviceDetail/DeviceHero.h"
 #include "ZorFeaturesTests/DeviceDetail/DeviceDetailFixtures.h"
 
@@ -221,6 +224,38 @@ TEST(DeviceHeroView, ThePictureOpensThePickerWhichClosesOnAChoice) {
   EXPECT_TRUE(DeviceArtPicker::current(h.devices.settings, device->id()).has_value());
 }
 
+TEST(DeviceHeroView, EachPopoverPointsItsArrowAtItsButton) {
+  test::ModelHarness h;
+  auto device = detailDevice({.name = "MX Master"});
+  DeviceHero hero(h.model, device);
+  hero.resize(900, 260);
+  hero.move(40, 40);
+  hero.show();
+  hero.openRename();
+  Popover* rename = hero.renamePopover();
+  ASSERT_TRUE(rename);
+  QWidget* pencil = hero.renameButton();
+  // Below the button, the arrow up at its middle.
+  const QPointF below = pencil->mapToGlobal(QPointF(pencil->width() / 2.0, pencil->height()));
+  const QPointF renameTip = rename->mapToGlobal(rename->arrowTip());
+  EXPECT_NEAR(renameTip.x(), below.x(), 1);
+  EXPECT_NEAR(renameTip.y(), below.y() + 2, 1);
+  EXPECT_GE(rename->content()->y(), Popover::arrowDepth);
+  rename->close();
+
+  hero.openPicker();
+  Popover* picker = hero.pickerPopover();
+  ASSERT_TRUE(picker);
+  QWidget* art = hero.artButton();
+  // On the trailing side, the arrow at the picture's middle.
+  const QPointF beside = art->mapToGlobal(QPointF(art->width(), art->height() / 2.0));
+  const QPointF pickerTip = picker->mapToGlobal(picker->arrowTip());
+  EXPECT_NEAR(pickerTip.x(), beside.x() + 2, 1);
+  EXPECT_NEAR(pickerTip.y(), beside.y(), 1);
+  EXPECT_GE(picker->content()->x(), Popover::arrowDepth);
+  picker->close();
+}
+
 TEST(DeviceHeroView, BatteryRowAndPartsRow) {
   test::ModelHarness h;
   auto coarse = detailDevice({.status = DriverStatus::ready(),
@@ -247,6 +282,28 @@ TEST(DeviceHeroView, BatteryRowAndPartsRow) {
   auto none = detailDevice({});
   DeviceHero empty(h.model, none);
   EXPECT_TRUE(empty.batteryValue()->parentWidget()->isHidden());
+}
+
+TEST(DeviceHeroView, ANewReadingRollsInOnTheHeroAndTheBatteryCard) {
+  test::ModelHarness h;
+  auto device = detailDevice({.status = DriverStatus::ready(), .percent = 80});
+  DeviceHero hero(h.model, device);
+  BatteryCard card(h.model, device, h.devices.clock);
+  for (QWidget* w : {static_cast<QWidget*>(&hero), static_cast<QWidget*>(&card)}) {
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->show();
+  }
+  Motion::setInstant(false);
+  BatteryReading reading = *device->battery();
+  reading.percent = 85;
+  device->setBattery(reading);
+  for (RollingText* value : {hero.batteryValue(), card.value()}) {
+    EXPECT_EQ(value->text(), u"85%"_s);
+    EXPECT_TRUE(value->isRolling());
+    EXPECT_EQ(value->rolledFrom(), u"80%"_s);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(!hero.batteryValue()->isRolling() && !card.value()->isRolling(), 3000);
+  Motion::setInstant(true);
 }
 
 }  // namespace
