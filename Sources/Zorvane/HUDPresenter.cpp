@@ -7,6 +7,7 @@
 
 #include "ZorCore/Support/ZorError.h"
 #include "ZorFeatures/Design/Zor.h"
+#include "ZorFeatures/HUD/ZorHUDView.h"
 
 namespace zor {
 
@@ -50,18 +51,26 @@ void HUDPresenter::setAlpha(double alpha) {
 }
 
 void HUDPresenter::show(const HUDContent& content) {
-  std::unique_ptr<QWidget> view = makeView_(content);
-  view->ensurePolished();
-  const QSize size = view->sizeHint();
-
   if (!panel_) makePanel();
   auto* layout = panel_->layout();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    delete item->widget();
-    delete item;
+  QWidget* view = layout->count() > 0 ? layout->itemAt(0)->widget() : nullptr;
+  if (auto* notice = qobject_cast<ZorHUDView*>(view)) {
+    // The notice on screen takes the new content in place, so its symbol can change over.
+    notice->setContent(content);
+  } else {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+      delete item->widget();
+      delete item;
+    }
+    std::unique_ptr<QWidget> made = makeView_(content);
+    made->setFocusPolicy(Qt::NoFocus);
+    view = made.get();
+    layout->addWidget(made.release());
   }
-  view->setFocusPolicy(Qt::NoFocus);
-  layout->addWidget(view.release());
+  view->ensurePolished();
+  // The panel's limits follow the view's new size now, not at the next layout pass.
+  layout->activate();
+  const QSize size = view->sizeHint();
 
   if (const std::optional<QRect> area = visibleArea_()) {
     const int x = qRound(area->x() + area->width() / 2.0 - size.width() * 0.5);

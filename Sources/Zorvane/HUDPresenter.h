@@ -2,7 +2,8 @@
 
 // The on-screen notice: one small panel near the bottom centre of the screen that shows a notice for
 // a moment and fades away, without ever taking the focus or a click from the application the user
-// works in. One panel for the life of the process, reused by every notice.
+// works in. One panel for the life of the process, reused by every notice; a ZorHUDView in it is
+// kept too and handed each new content, which it swaps in with its own motion.
 //
 //   HUDPresenter hud([](const HUDContent& c) { return std::make_unique<ZorHUDView>(c); },
 //   SystemClock::shared()); hud.show({"headphones", "WH-1000XM5", "Battery 76%"});
@@ -31,7 +32,8 @@ class HUDPresenter final : public QObject {
   Q_OBJECT
 
  public:
-  // Makes the view of one notice; its size hint is the panel's size.
+  // Makes the view of a notice; its size hint is the panel's size. Called at the first notice, and
+  // at every notice for views other than ZorHUDView.
   using ViewMaker = std::function<std::unique_ptr<QWidget>(const HUDContent&)>;
   // The screen area the notice is placed in (without panels and docks), or none without a screen.
   using VisibleArea = std::function<std::optional<QRect>()>;

@@ -9,7 +9,9 @@
 #include "Support/Async.h"
 #include "Support/TestClock.h"
 #include "Support/Zorvane/NoticeView.h"
+#include "ZorFeatures/Design/Motion.h"
 #include "ZorFeatures/Design/Zor.h"
+#include "ZorFeatures/HUD/ZorHUDView.h"
 #include "Zorvane/HUDPresenter.h"
 
 namespace zor {
@@ -19,8 +21,9 @@ using namespace std::chrono_literals;
 
 // A presenter on virtual time over a screen area the test chooses.
 struct Presenter {
-  explicit Presenter(std::optional<QRect> area = QRect(0, 25, 1440, 1000))
-      : area(area), hud(test::makeNoticeView, clock, [this] { return this->area; }) {}
+  explicit Presenter(std::optional<QRect> area = QRect(0, 25, 1440, 1000),
+                     HUDPresenter::ViewMaker makeView = test::makeNoticeView)
+      : area(area), hud(std::move(makeView), clock, [this] { return this->area; }) {}
 
   void advance(Duration d) { clock.advance(d); }
   bool shown() const { return hud.panel() && hud.panel()->isVisible(); }
@@ -105,6 +108,40 @@ TEST(HUDPresenter, ALaterNoticeReplacesTheFirstAndRestartsTheCount) {
   EXPECT_TRUE(p.shown());
   p.advance(100ms);
   EXPECT_FALSE(p.shown());
+}
+
+// The real notice is kept and takes each new content, its symbol changing over on screen.
+TEST(HUDPresenter, AReplacingNoticeKeepsItsViewAndSwapsInTheNewContent) {
+  Presenter p(QRect(0, 25, 1440, 1000), [](const HUDContent& c) { return std::make_unique<ZorHUDView>(c); });
+  HUDPresenter& hud = p.hud;
+  const bool wasInstant = Motion::instant();
+  Motion::setInstant(false);
+  hud.show({"waveform.slash", "Noise cancelling", "WH-1000XM5"});
+  auto* view = hud.panel()->findChild<ZorHUDView*>();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->leavingSymbol(), std::nullopt);
+  p.advance(500ms);
+
+  hud.show({"exclamationmark.triangle", "WH-1000XM5", "The device did not answer in time."});
+  EXPECT_EQ(hud.panel()->findChildren<ZorHUDView*>(), QList<ZorHUDView*>{view});
+  EXPECT_EQ(view->leavingSymbol(), "waveform.slash");
+  EXPECT_EQ(hud.panel()->size(), view->sizeHint()) << "the panel follows the new content";
+
+  // Without motion the swap is over at once.
+  Motion::setInstant(true);
+  hud.show({"slider.vertical.3", "Equalizer off", std::nullopt});
+  EXPECT_EQ(hud.panel()->findChild<ZorHUDView*>(), view);
+  EXPECT_EQ(view->leavingSymbol(), std::nullopt);
+  EXPECT_EQ(view->content(), (HUDContent{"slider.vertical.3", "Equalizer off", std::nullopt}));
+  EXPECT_EQ(hud.panel()->size(), view->sizeHint());
+
+  // Once hidden, the next notice starts without a swap.
+  Motion::setInstant(false);
+  p.advance(HUDPresenter::holdDuration + HUDPresenter::fadeOutDuration + 20ms);
+  EXPECT_FALSE(p.shown());
+  hud.show({"headphones", "WH-1000XM5", "Connected"});
+  EXPECT_EQ(view->leavingSymbol(), std::nullopt);
+  Motion::setInstant(wasInstant);
 }
 
 TEST(HUDPresenter, ANoticeDuringTheFadeOutStaysUp) {

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "ZorFeatures/Design/Painting.h"
@@ -51,10 +52,44 @@ ZorHUDView::ZorHUDView(const HUDContent& content, QWidget* parent)
       content_(content),
       titleFont_(Zor::system(15, QFont::DemiBold)),
       detailFont_(Zor::system(12)) {
-  titleLines_ = wrappedLines(content_.title, titleFont_, textWidth, maxLines);
-  if (content_.detail) detailLines_ = wrappedLines(*content_.detail, detailFont_, textWidth, maxLines);
+  layOutTexts();
   setAttribute(Qt::WA_TranslucentBackground);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+std::optional<QString> ZorHUDView::leavingSymbol() const {
+  if (!leaving_ || !leave_ || leave_->value() <= 0) return std::nullopt;
+  return leaving_;
+}
+
+void ZorHUDView::setContent(const HUDContent& content) {
+  if (content == content_) return;
+  const QString previous = content_.symbol;
+  content_ = content;
+  layOutTexts();
+  updateGeometry();
+  update();
+  if (content_.symbol == previous) return;
+  // Of the two symbols of a swap still under way, the one more in view carries on leaving.
+  const double shown = enter_ ? std::clamp(enter_->value(), 0.0, 1.0) : 1;
+  const double going = leavingSymbol() ? leave_->value() : 0;
+  if (!isVisible()) {
+    leaving_.reset();
+    leave_.reset();
+    enter_.reset();
+    return;
+  }
+  if (shown >= going) leaving_ = previous;
+  leave_ = std::make_unique<Motion::Value>(this, std::max(shown, going));
+  enter_ = std::make_unique<Motion::Value>(this, 0);
+  leave_->animateTo(0, Motion::Curve::easeOut(0.15));
+  enter_->animateTo(1, Zor::reduceMotion() ? Motion::Curve::easeOut(0.15) : Motion::Curve::spring(0.35, 0.7));
+}
+
+void ZorHUDView::layOutTexts() {
+  titleLines_ = wrappedLines(content_.title, titleFont_, textWidth, maxLines);
+  detailLines_.clear();
+  if (content_.detail) detailLines_ = wrappedLines(*content_.detail, detailFont_, textWidth, maxLines);
   setAccessibleName(content_.detail ? content_.title + QStringLiteral(", ") + *content_.detail
                                     : content_.title);
 }
@@ -74,8 +109,24 @@ void ZorHUDView::paintEvent(QPaintEvent*) {
   Paint::strokeRoundedInside(p, box, radius, QColor(255, 255, 255, qRound(255 * 0.08)));
 
   qreal y = verticalPadding;
-  Symbols::paint(p, QRectF(0, y + (symbolHeight - symbolSize) / 2, width, symbolSize), content_.symbol,
-                 Zor::primary.resolve(this));
+  const QRectF symbolBox(0, y + (symbolHeight - symbolSize) / 2, width, symbolSize);
+  // A symbol at `amount` of its way in: smaller and fainter below 1 (only fainter with reduce motion).
+  const auto drawSymbol = [&](const QString& name, double amount) {
+    const double opacity = std::clamp(amount, 0.0, 1.0);
+    if (opacity <= 0) return;
+    p.save();
+    p.setOpacity(opacity);
+    if (amount != 1 && !Zor::reduceMotion()) {
+      const qreal scale = 0.5 + 0.5 * std::max(amount, 0.0);
+      p.translate(symbolBox.center());
+      p.scale(scale, scale);
+      p.translate(-symbolBox.center());
+    }
+    Symbols::paint(p, symbolBox, name, Zor::primary.resolve(this));
+    p.restore();
+  };
+  if (const std::optional<QString> leaving = leavingSymbol()) drawSymbol(*leaving, leave_->value());
+  drawSymbol(content_.symbol, enter_ ? enter_->value() : 1);
   y += symbolHeight + spacing;
 
   const auto drawLines = [&](const QStringList& lines, const QFont& font, const QColor& color) {

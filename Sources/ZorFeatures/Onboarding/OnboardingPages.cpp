@@ -1,10 +1,12 @@
 #include "ZorFeatures/Onboarding/OnboardingPages.h"
 
 #include <QCoreApplication>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ZorFeatures/Design/Painting.h"
 #include "ZorFeatures/Design/ZorScrollBars.h"
@@ -21,6 +23,8 @@ using namespace zor::literals;
 QString translated(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
 }
+
+constexpr Motion::Curve cardMotion = Motion::Curve::spring(0.25, 0.85);
 
 ZorLabel* wrapping(const QString& text, const QFont& font, DynamicColor color, QWidget* parent) {
   auto* label = new ZorLabel(text, font, color, parent);
@@ -45,6 +49,12 @@ class SymbolTile final : public QWidget {
     color_ = color;
     update();
   }
+  // Draws the symbol `amount` (0 … 1) of the way from its colour to `towards`.
+  void setTint(DynamicColor towards, double amount) {
+    tint_ = towards;
+    tintAmount_ = amount;
+    update();
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -53,7 +63,7 @@ class SymbolTile final : public QWidget {
     Paint::fillRounded(p, QRectF(rect()), radius_, fill_.resolve(this));
     const qreal side = Symbols::boxFor(size_);
     Symbols::paint(p, QRectF((width() - side) / 2, (height() - side) / 2, side, side), symbol_,
-                   color_.resolve(this));
+                   blendColors(color_.resolve(this), tint_.resolve(this), tintAmount_));
   }
 
  private:
@@ -62,6 +72,36 @@ class SymbolTile final : public QWidget {
   qreal size_;
   DynamicColor fill_;
   DynamicColor color_;
+  DynamicColor tint_;
+  double tintAmount_ = 0;
+};
+
+// Draws its widget scaled about the widget's centre and faded, by one amount: 0 is gone, 1 as is.
+class GrowEffect final : public QGraphicsEffect {
+ public:
+  explicit GrowEffect(QObject* parent) : QGraphicsEffect(parent) {}
+  void setAmount(double amount) {
+    amount_ = amount;
+    update();
+  }
+
+ protected:
+  void draw(QPainter* painter) override {
+    QPoint offset;
+    const QPixmap picture = sourcePixmap(Qt::LogicalCoordinates, &offset);
+    const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    const qreal scale = std::max(amount_, 0.00001);
+    painter->save();
+    painter->setOpacity(painter->opacity() * std::clamp(amount_, 0.0, 1.0));
+    painter->translate(centre);
+    painter->scale(scale, scale);
+    painter->translate(-centre);
+    painter->drawPixmap(offset, picture);
+    painter->restore();
+  }
+
+ private:
+  double amount_ = 1;
 };
 
 // A rounded card in the surface colour with a border.
@@ -110,6 +150,29 @@ Task<void> requestPermissionTask(QPointer<AppModel> model, ConnectionRequirement
 }
 
 }  // namespace
+
+void moveValue(std::unique_ptr<Motion::Value>& value, QWidget* owner, double target, const Motion::Curve& curve,
+               bool moves, const std::function<void(double)>& follow) {
+  if (value && value->target() == target) {
+    if (!moves) value->setImmediately(target);
+    return;
+  }
+  auto fresh = std::make_unique<Motion::Value>(owner, value ? value->value() : target);
+  if (follow) QObject::connect(fresh.get(), &Motion::Value::changed, owner, follow);
+  value = std::move(fresh);
+  if (moves) {
+    value->animateTo(target, curve);
+  } else {
+    value->setImmediately(target);
+  }
+}
+
+QColor blendColors(const QColor& from, const QColor& to, double amount) {
+  const float t = float(std::clamp(amount, 0.0, 1.0));
+  const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+  return QColor::fromRgbF(mix(from.redF(), to.redF()), mix(from.greenF(), to.greenF()),
+                          mix(from.blueF(), to.blueF()), mix(from.alphaF(), to.alphaF()));
+}
 
 // --- shared blocks ----------------------------------------------------------------------------------
 
@@ -340,7 +403,10 @@ void DonePage::change(bool on) {
 // --- PermissionCard ---------------------------------------------------------------------------------
 
 PermissionCard::PermissionCard(const QString& symbol, const QString& title, QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent),
+      needed_(std::make_unique<Motion::Value>(this, 0)),
+      allowedTint_(std::make_unique<Motion::Value>(this, 0)),
+      pillIn_(std::make_unique<Motion::Value>(this, 1)) {
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 12, 12, 12);
   row->setSpacing(12);
@@ -360,9 +426,15 @@ PermissionCard::PermissionCard(const QString& symbol, const QString& title, QWid
   row->addWidget(pill_, 0, Qt::AlignVCenter);
   connect(allow_, &QAbstractButton::clicked, this, &PermissionCard::allowPressed);
   tile_ = tile;
+  auto* grow = new GrowEffect(pill_);
+  grow->setEnabled(false);
+  pill_->setGraphicsEffect(grow);
 }
 
 void PermissionCard::set(const QString& reason, PermissionCardState state, bool hasAction) {
+  // Changes on screen move; a card not yet shown starts as it is.
+  const bool moves = isVisible();
+  const bool nowAllowed = state == PermissionCardState::allowed && state_ != PermissionCardState::allowed;
   state_ = state;
   reason_->setText(reason);
   const bool asks =
@@ -379,7 +451,25 @@ void PermissionCard::set(const QString& reason, PermissionCardState state, bool 
     pill_->setColor(Zor::secondary);
     pill_->setSymbol(std::nullopt);
   }
-  static_cast<SymbolTile*>(tile_)->setColor(state == PermissionCardState::allowed ? Zor::success : Zor::ink);
+  moveValue(needed_, this, state == PermissionCardState::needed ? 1 : 0, cardMotion, moves);
+  auto* tile = static_cast<SymbolTile*>(tile_);
+  moveValue(allowedTint_, this, state == PermissionCardState::allowed ? 1 : 0, cardMotion, moves,
+            [tile](double amount) { tile->setTint(Zor::success, amount); });
+  if (nowAllowed && moves) {
+    // "Allowed" grows in from nothing about its centre.
+    auto* grow = static_cast<GrowEffect*>(pill_->graphicsEffect());
+    const auto follow = [grow](double amount) {
+      grow->setAmount(amount);
+      // Settled: no effect, so the pill paints (and renders) directly.
+      grow->setEnabled(amount != 1);
+    };
+    pillIn_ = std::make_unique<Motion::Value>(this, 0);
+    follow(0);
+    moveValue(pillIn_, this, 1, cardMotion, true, follow);
+  } else if (state != PermissionCardState::allowed && pillIn_->value() != 1) {
+    pillIn_ = std::make_unique<Motion::Value>(this, 1);
+    pill_->graphicsEffect()->setEnabled(false);
+  }
   update();
 }
 
@@ -387,9 +477,9 @@ void PermissionCard::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setRenderHint(QPainter::Antialiasing);
   Paint::fillRounded(p, QRectF(rect()), 12, Zor::surface.resolve(this));
-  Paint::strokeRoundedInside(
-      p, QRectF(rect()), 12,
-      (state_ == PermissionCardState::needed ? Zor::warning.opacity(0.5f) : Zor::hairline).resolve(this));
+  Paint::strokeRoundedInside(p, QRectF(rect()), 12,
+                             blendColors(Zor::hairline.resolve(this), Zor::warning.opacity(0.5f).resolve(this),
+                                         needed_->value()));
 }
 
 // --- PermissionsPage --------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "ZorCore/Support/Clock.h"
@@ -35,6 +37,16 @@ class PageHeader final : public QWidget {
   ZorLabel* title_;
   ZorLabel* subtitle_;
 };
+
+// `from` moved `amount` (0 … 1) of the way to `to`, channel by channel.
+QColor blendColors(const QColor& from, const QColor& to, double amount);
+
+// Sends `value` towards `target`: along `curve` when `moves`, else at once. A new target gets a fresh
+// Motion::Value that starts where the old one stands, because a Value that has run before opens its
+// next run with one frame drawn at the end of the previous run. `follow` hears the new value's
+// changes.
+void moveValue(std::unique_ptr<Motion::Value>& value, QWidget* owner, double target, const Motion::Curve& curve,
+               bool moves, const std::function<void(double)>& follow = {});
 
 // A symbol beside a text that wraps (the welcome page's bullets, the done page's tips).
 QWidget* bulletRow(const QString& symbol, const QString& text, QWidget* parent);
@@ -96,6 +108,8 @@ class DonePage final : public QWidget {
 };
 
 // One permission: its symbol, title, reason and state, and an "Allow" button while it can be asked.
+// A change of state on screen springs: the border and the symbol's colour change over and "Allowed"
+// grows in from nothing.
 class PermissionCard final : public QWidget {
   Q_OBJECT
 
@@ -107,6 +121,8 @@ class PermissionCard final : public QWidget {
   ZorLabel* reasonView() const { return reason_; }
   ZorButton* allowButton() const { return allow_; }
   StatusPill* pill() const { return pill_; }
+  // How far the pill has grown in, 0 … 1 (1 when settled).
+  double pillScale() const { return pillIn_->value(); }
 
  signals:
   void allowPressed();
@@ -120,6 +136,9 @@ class PermissionCard final : public QWidget {
   ZorLabel* reason_;
   ZorButton* allow_;
   StatusPill* pill_;
+  std::unique_ptr<Motion::Value> needed_;       // the border's warning colour, 0 … 1
+  std::unique_ptr<Motion::Value> allowedTint_;  // the symbol's success colour, 0 … 1
+  std::unique_ptr<Motion::Value> pillIn_;
 };
 
 // The permissions, each with what needs it; polls every 1.5 s while on screen so that a permission

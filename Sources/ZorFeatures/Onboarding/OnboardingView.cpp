@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ZorFeatures/Onboarding/OnboardingPages.h"
 #include "ZorFeatures/Shell/AppModel.h"
@@ -20,42 +21,79 @@ QString translated(const char* text) {
 
 constexpr QMargins pageMargins{36, 32, 36, 16};
 
-// The step dots: the current one wide and in ink.
+// The step dots: the current one wide and in ink. Each dot springs on its own towards its width and
+// colour, so a change made while the dots still move carries on from where they are.
 class StepDots final : public QWidget {
  public:
-  explicit StepDots(QWidget* parent) : QWidget(parent), position_(this) {
+  explicit StepDots(QWidget* parent) : QWidget(parent) {
     setFixedSize(5 * 6 + 4 * 6 + 12, 6);
+    current_.resize(onboardingStepCount);
   }
 
   void setStep(OnboardingStep step, bool animated) {
     setAccessibleName(stepDotsLabel(step));
-    if (animated) {
-      position_.animateTo(int(step), Motion::Curve::spring(0.25, 0.85));
-    } else {
-      position_.setImmediately(int(step));
+    for (int i = 0; i < onboardingStepCount; ++i) {
+      moveValue(current_[i], this, i == int(step) ? 1 : 0, Motion::Curve::spring(0.25, 0.85), animated);
     }
+  }
+
+  // How far each dot is from an ordinary dot (0) to the current one (1).
+  std::vector<double> weights() const {
+    std::vector<double> weights;
+    for (const auto& value : current_) weights.push_back(value->value());
+    return weights;
   }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double current = position_.value();
-    qreal x = 0;
-    for (int i = 0; i < onboardingStepCount; ++i) {
-      // Each dot widens by how near the current step it is, so a change slides smoothly.
-      const double weight = std::max(0.0, 1.0 - std::abs(current - i));
-      const qreal w = 6 + 12 * weight;
-      const QRectF dot(x, 0, w, 6);
-      p.setPen(Qt::NoPen);
-      p.setBrush(weight > 0.5 ? Zor::ink.resolve(this) : Zor::strongHairline.resolve(this));
-      p.drawRoundedRect(dot, 3, 3);
+    p.setPen(Qt::NoPen);
+    const QColor plain = Zor::strongHairline.resolve(this);
+    const QColor ink = Zor::ink.resolve(this);
+    const auto widthOf = [](double weight) { return 6 + 12 * std::max(weight, 0.0); };
+    qreal total = 6 * (onboardingStepCount - 1);
+    for (const auto& value : current_) total += widthOf(value->value());
+    qreal x = (width() - total) / 2;
+    for (const auto& value : current_) {
+      const qreal w = widthOf(value->value());
+      p.setBrush(blendColors(plain, ink, value->value()));
+      p.drawRoundedRect(QRectF(x, 0, w, 6), 3, 3);
       x += w + 6;
     }
   }
 
  private:
-  Motion::Value position_;
+  std::vector<std::unique_ptr<Motion::Value>> current_;
+};
+
+// The page that was on screen, as a picture, on its way out while the new page comes in.
+class LeavingPage final : public QWidget {
+ public:
+  LeavingPage(QPixmap picture, QPoint from, double opacity, int to, QWidget* parent)
+      : QWidget(parent), picture_(std::move(picture)), from_(from), opacity_(opacity), to_(to) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
+
+  // `progress` of the leave, 0 → 1.
+  void place(double progress) {
+    progress_ = progress;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setOpacity(opacity_ * std::clamp(1 - progress_, 0.0, 1.0));
+    p.drawPixmap(QPointF(from_.x() + (to_ - from_.x()) * progress_, from_.y()), picture_);
+  }
+
+ private:
+  QPixmap picture_;
+  QPoint from_;
+  double opacity_;
+  int to_;  // the x it ends at
+  double progress_ = 0;
 };
 
 // A button without a frame, in the secondary text colour.
@@ -91,7 +129,7 @@ class FooterLine final : public QWidget {
 }  // namespace
 
 OnboardingView::OnboardingView(AppModel& model, OnboardingStep step, Clock& clock, QWidget* parent)
-    : QWidget(parent), model_(model), clock_(clock), step_(step), transition_(this, 1) {
+    : QWidget(parent), model_(model), clock_(clock), step_(step) {
   setFixedSize(panelSize);
   setFocusPolicy(Qt::StrongFocus);
   auto* column = new QVBoxLayout(this);
@@ -120,10 +158,8 @@ OnboardingView::OnboardingView(AppModel& model, OnboardingStep step, Clock& cloc
   connect(continue_, &QAbstractButton::clicked, this, [this] { go(+1); });
   connect(skip_, &QAbstractButton::clicked, this, &OnboardingView::finish);
   connect(start_, &QAbstractButton::clicked, this, &OnboardingView::finish);
-  connect(&transition_, &Motion::Value::changed, this, [this](double progress) { placePage(progress); });
   static_cast<StepDots*>(dots_)->setStep(step_, false);
   showStep();
-  transition_.setImmediately(1);
   placePage(1);
 }
 
@@ -133,20 +169,41 @@ void OnboardingView::go(int offset) {
   forward_ = offset > 0;
   step_ = *target;
   static_cast<StepDots*>(dots_)->setStep(step_, true);
+  leave();
   showStep();
-  transition_.setImmediately(0);
+  // A fresh value for each move (see moveValue).
+  transition_ = std::make_unique<Motion::Value>(this, 0);
+  connect(transition_.get(), &Motion::Value::changed, this, [this](double progress) { placePage(progress); });
   placePage(0);
-  transition_.animateTo(
+  transition_->animateTo(
       1, Zor::reduceMotion() ? Motion::Curve::easeOut(0.15) : Motion::Curve::spring(0.3, 0.85));
   emit stepChanged();
+}
+
+std::vector<double> OnboardingView::dotWeights() const {
+  return static_cast<StepDots*>(dots_)->weights();
 }
 
 void OnboardingView::finish() {
   model_.settings().setOnboardingCompleted(true);
 }
 
+void OnboardingView::leave() {
+  delete leaving_.data();
+  if (!page_ || !isVisible() || Motion::instant()) return;
+  // A picture of the page as it is now leaves; the page itself goes at once, so its work stops.
+  const double opacity = fade_ && fade_->isEnabled() ? fade_->opacity() : 1;
+  if (fade_) fade_->setEnabled(false);
+  const QPixmap picture = page_->grab();
+  const QRect area = pageArea_->rect().marginsRemoved(pageMargins);
+  const int to = area.x() + (Zor::reduceMotion() ? 0 : slide * (forward_ ? -1 : 1));
+  auto* leaving = new LeavingPage(picture, page_->pos(), opacity, to, pageArea_);
+  leaving->setGeometry(pageArea_->rect());
+  leaving->show();
+  leaving_ = leaving;
+}
+
 void OnboardingView::showStep() {
-  // The outgoing page goes at once; the new one comes in.
   delete page_.data();
   page_ = makeOnboardingPage(step_, model_, clock_, pageArea_);
   fade_ = new QGraphicsOpacityEffect(page_);
@@ -160,6 +217,13 @@ void OnboardingView::showStep() {
 }
 
 void OnboardingView::placePage(double progress) {
+  if (auto* leaving = static_cast<LeavingPage*>(leaving_.data())) {
+    if (progress >= 1) {
+      delete leaving;
+    } else {
+      leaving->place(progress);
+    }
+  }
   if (!page_) return;
   const QRect area = pageArea_->rect().marginsRemoved(pageMargins);
   const int offset = Zor::reduceMotion() ? 0 : qRound((1 - progress) * slide * (forward_ ? 1 : -1));
@@ -172,7 +236,7 @@ void OnboardingView::placePage(double progress) {
 }
 
 void OnboardingView::resizeEvent(QResizeEvent*) {
-  placePage(transition_.value());
+  placePage(transition_ ? transition_->value() : 1);
 }
 
 void OnboardingView::paintEvent(QPaintEvent*) {

@@ -9,12 +9,14 @@
 //   auto* sheet = new OnboardingSheet(model, mainWindow);   // a sheet over the main window
 //   sheet->open();                                          // any way it closes completes it
 //
-// Each step change builds the step's page anew, sliding it in from the side it comes from (a fade
-// with reduce motion).
+// Each step change builds the step's page anew, sliding it in from the side it comes from while the
+// old page slides out the other way (fades only with reduce motion).
 
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 #include "ZorCore/Support/Clock.h"
 #include "ZorFeatures/Design/Design.h"
@@ -45,6 +47,10 @@ class OnboardingView final : public QWidget {
   ZorButton* continueButton() const { return continue_; }
   ZorButton* startButton() const { return start_; }
   QWidget* dots() const { return dots_; }
+  // How far each step dot is from a plain dot (0) towards the current one (1).
+  std::vector<double> dotWeights() const;
+  // The picture of the previous page while it slides out; none otherwise.
+  QWidget* leavingPage() const { return leaving_; }
 
   // Moves by `offset` steps; nothing beyond either end.
   void go(int offset);
@@ -60,6 +66,7 @@ class OnboardingView final : public QWidget {
   void resizeEvent(QResizeEvent*) override;
 
  private:
+  void leave();
   void showStep();
   void placePage(double progress);
 
@@ -69,8 +76,9 @@ class OnboardingView final : public QWidget {
   bool forward_ = true;
   QWidget* pageArea_;
   QPointer<QWidget> page_;
+  QPointer<QWidget> leaving_;
   QGraphicsOpacityEffect* fade_ = nullptr;
-  Motion::Value transition_;
+  std::unique_ptr<Motion::Value> transition_;  // the page's way in, 0 → 1; none before the first move
   ZorButton* back_;
   QAbstractButton* skip_;
   ZorButton* continue_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/Async.h"
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/HUD/ZorHUDView.h"
 
@@ -29,6 +30,32 @@ TEST(ZorHUDView, TextsTakeAtMostTwoLinesAndTheHeightFollowsThem) {
   EXPECT_LT(titleOnly.sizeHint().height(), withDetail.sizeHint().height());
   EXPECT_LT(withDetail.sizeHint().height(), long_.sizeHint().height());
   EXPECT_EQ(withDetail.accessibleName(), u"Ambient sound, WH-1000XM5"_s);
+}
+
+TEST(ZorHUDView, ANewSymbolOnScreenReplacesTheOldOneAndTheTextsChangeAtOnce) {
+  ZorHUDView view({u"waveform.slash"_s, u"Noise cancelling"_s, u"WH-1000XM5"_s});
+  view.setContent({u"headphones"_s, u"Hidden"_s, std::nullopt});
+  EXPECT_EQ(view.leavingSymbol(), std::nullopt) << "off screen the content is simply replaced";
+
+  view.show();
+  view.setContent({u"waveform"_s, u"Ambient sound"_s, u"WH-1000XM5"_s});
+  EXPECT_EQ(view.leavingSymbol(), std::nullopt) << "without motion the swap is over at once";
+
+  Motion::setInstant(false);
+  const int shortHeight = view.sizeHint().height();
+  view.setContent({u"exclamationmark.triangle"_s, u"WH-1000XM5"_s, u"The device did not answer in time."_s});
+  EXPECT_EQ(view.leavingSymbol(), u"waveform"_s);
+  EXPECT_EQ(view.titleLines(), QStringList{u"WH-1000XM5"_s});
+  EXPECT_EQ(view.accessibleName(), u"WH-1000XM5, The device did not answer in time."_s);
+  // Another notice before the new symbol has begun to show: the one still in view goes on leaving.
+  view.setContent({u"circle.dashed"_s, u"Off"_s, u"WH-1000XM5"_s});
+  EXPECT_EQ(view.leavingSymbol(), u"waveform"_s);
+  EXPECT_EQ(view.sizeHint().height(), shortHeight);
+  EXPECT_TRUE(test::runUntil([&] { return !view.leavingSymbol(); }, 2000));
+  view.setContent({u"circle.dashed"_s, u"Off"_s, u"WH-1000XM4"_s});
+  EXPECT_EQ(view.leavingSymbol(), std::nullopt) << "a new detail alone starts no swap";
+  Motion::setInstant(true);
+  EXPECT_EQ(view.content(), (HUDContent{u"circle.dashed"_s, u"Off"_s, u"WH-1000XM4"_s}));
 }
 
 TEST(ZorHUDViewSnapshot, NoticesInEveryLook) {

@@ -178,6 +178,51 @@ TEST(OnboardingViewFlow, SkipAndAnyOtherWayOutComplete) {
   EXPECT_FALSE(again.isVisible()) << "the sheet goes once the onboarding is completed";
 }
 
+// Real motion, for the tests that watch it move; the others see every animation settled.
+struct MotionScope {
+  MotionScope() { Motion::setInstant(false); }
+  ~MotionScope() { Motion::setInstant(true); }
+};
+
+TEST(OnboardingViewMotion, TheOldPageSlidesOutAndAChangeMidFlightEndsOnTheNewest) {
+  test::HomeScene scene;
+  OnboardingView view(scene.model(), Step::welcome, scene.clock());
+  view.show();
+  view.go(+1);
+  EXPECT_EQ(view.leavingPage(), nullptr) << "without motion the old page goes at once";
+  EXPECT_EQ(view.dotWeights(), (std::vector<double>{0, 1, 0, 0, 0}));
+  view.go(-1);
+
+  MotionScope motion;
+  view.go(+1);
+  ASSERT_NE(view.leavingPage(), nullptr);
+  EXPECT_EQ(view.page()->x(), 36 + OnboardingView::slide) << "the new page comes in from the right";
+  test::runUntil([&] { return view.dotWeights()[1] > 0.05; }, 1000);
+  // Onwards before the first move has settled: the devices dot turns back from where it is.
+  view.go(+1);
+  const double devicesDotThen = view.dotWeights()[1];
+  double devicesDotPeak = devicesDotThen;
+  ASSERT_TRUE(test::runUntil(
+      [&] {
+        devicesDotPeak = std::max(devicesDotPeak, view.dotWeights()[1]);
+        return view.leavingPage() == nullptr && !view.page()->graphicsEffect()->isEnabled() &&
+               view.dotWeights() == std::vector<double>{0, 0, 1, 0, 0};
+      },
+      3000));
+  EXPECT_EQ(devicesDotPeak, devicesDotThen) << "the dots do not pass through the step in between";
+  EXPECT_EQ(view.step(), Step::permissions);
+  EXPECT_NE(qobject_cast<PermissionsPage*>(view.page()), nullptr);
+  EXPECT_EQ(view.findChildren<PermissionsPage*>().size(), 1);
+  EXPECT_EQ(view.findChildren<DevicesPage*>().size(), 0) << "the page left behind is only a picture";
+  EXPECT_EQ(view.page()->x(), 36);
+
+  // With reduce motion the pages only fade.
+  test::ReduceMotionScope reduce;
+  view.go(-1);
+  EXPECT_NE(view.leavingPage(), nullptr);
+  EXPECT_EQ(view.page()->x(), 36);
+}
+
 // --- pages ----------------------------------------------------------------------------------------
 
 struct PagesFixture {
@@ -232,6 +277,31 @@ TEST(OnboardingPermissions, CardsFollowThePollEveryOneAndAHalfSeconds) {
   f.statuses()[ConnectionRequirement::bluetooth] = PermissionStatus::granted;
   f.scene.harness().devices.advance(3s);
   EXPECT_EQ(page->bluetoothCard()->state(), State::needed);
+}
+
+TEST(OnboardingPermissions, AllowedGrowsInOnScreenAndEndsAtFullScale) {
+  PagesFixture f;
+  f.statuses()[ConnectionRequirement::inputMonitoring] = PermissionStatus::denied;
+  f.performer->allowed = false;
+  f.scene.publish();
+  MotionScope motion;
+  PermissionsPage page(f.scene.model(), f.scene.clock());
+  page.show();
+  f.scene.harness().devices.settle();
+  PermissionCard* card = page.inputMonitoringCard();
+  ASSERT_EQ(card->state(), State::needed);
+  const PermissionsPage unshown(f.scene.model(), f.scene.clock());
+  ASSERT_EQ(unshown.bluetoothCard()->state(), State::allowed);
+  EXPECT_EQ(unshown.bluetoothCard()->pillScale(), 1) << "a card allowed before it is shown does not grow";
+
+  f.statuses()[ConnectionRequirement::inputMonitoring] = PermissionStatus::granted;
+  f.scene.harness().devices.advance(1500ms);
+  ASSERT_EQ(card->state(), State::allowed);
+  EXPECT_LT(card->pillScale(), 1);
+  EXPECT_TRUE(card->pill()->graphicsEffect()->isEnabled());
+  ASSERT_TRUE(test::runUntil([&] { return card->pillScale() == 1; }, 2000));
+  EXPECT_FALSE(card->pill()->graphicsEffect()->isEnabled()) << "settled, the pill paints as it is";
+  EXPECT_TRUE(card->pill()->isVisible());
 }
 
 TEST(OnboardingPermissions, AllowOpensSettingsAndOnlyInputMonitoringOffersTheRelaunch) {
