@@ -19,6 +19,7 @@ constexpr qreal dimmedOpacity = 0.55;
 constexpr int bandHeight = 130;
 constexpr Motion::Curve modeMotion = Motion::Curve::spring(0.4, 0.85);
 constexpr Motion::Curve presetMotion = Motion::Curve::spring(0.45, 0.85);
+constexpr int layoutMotionMs = 150;  // ease-out, for the card's layout on a mode change
 
 QString ztr(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
@@ -139,10 +140,17 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   presets_ = new ZorDropdown<QString>({{QStringLiteral("presets"), std::nullopt, std::nullopt, items}},
                                       store.settings().presetID, QString(), "slider.vertical.3"_sym, 200,
                                       [this](const QString& id) { choosePreset(id); });
-  modeRow->addWidget(presets_);
+  // The menu and its gap to Reset come and go together, so Reset glides aside.
+  presetsSlot_ = new MotionSlot(
+      {MotionSlot::Axis::horizontal, 0, Zor::Spacing::m, false, layoutMotionMs, QEasingCurve::OutQuad});
+  presetsSlot_->add(presets_, store.settings().mode == Mode::advanced);
+  auto* tail = new QHBoxLayout;
+  tail->setSpacing(0);
+  tail->addWidget(presetsSlot_);
   reset_ = new ZorButton(ztr("Reset"));
   connect(reset_, &ZorButton::clicked, this, [this] { reset(); });
-  modeRow->addWidget(reset_);
+  tail->addWidget(reset_);
+  modeRow->addLayout(tail);
   column->addLayout(modeRow);
 
   // The curve, 4 points clear of its neighbours.
@@ -152,10 +160,8 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
   column->addWidget(curve_);
   column->addSpacing(4);
 
-  // Sliders: ten bands or the three basic ones.
-  sliders_ = new QWidget;
-  auto* slidersLayout = new QVBoxLayout(sliders_);
-  slidersLayout->setContentsMargins(0, 0, 0, 0);
+  // Sliders: ten bands or the three basic ones, cross-fading in one place.
+  sliders_ = new MotionSlot({MotionSlot::Axis::vertical, 0, 0, false, layoutMotionMs, QEasingCurve::OutQuad});
   advancedRow_ = new QWidget;
   auto* advanced = new QHBoxLayout(advancedRow_);
   advanced->setContentsMargins(0, 0, 0, 0);
@@ -190,8 +196,8 @@ SystemEqualizerPanel::SystemEqualizerPanel(AppModel& model, QWidget* parent)
     basic_.push_back(slider);
   }
   basic->addStretch(1);
-  slidersLayout->addWidget(advancedRow_);
-  slidersLayout->addWidget(basicRow_);
+  sliders_->add(advancedRow_, store.settings().mode == Mode::advanced);
+  sliders_->add(basicRow_, store.settings().mode == Mode::basic);
   column->addWidget(sliders_);
 
   column->addWidget(new Divider(Qt::Horizontal));
@@ -309,8 +315,10 @@ void SystemEqualizerPanel::refresh() {
   if (warning) warning_->setMessage(InlineMessage::Kind::warning, *warning);
 
   const bool advanced = settings.mode == Mode::advanced;
+  const bool modeChanged = shownMode_ && *shownMode_ != settings.mode;
+  shownMode_ = settings.mode;
   mode_->setSelection(settings.mode);
-  presets_->setVisible(advanced);
+  presetsSlot_->setShown(presets_, advanced, modeChanged);
   presets_->setSelection(settings.presetID);
   presets_->setLabel(SoundPresentation::presetLabel(store.selectedPreset()));
   reset_->setEnabled(!settings.isFlat());
@@ -318,8 +326,8 @@ void SystemEqualizerPanel::refresh() {
   curve_->setCurve(settings.effectiveGains(), settings.filterGains(), pendingMotion_);
   curve_->setActive(settings.isEnabled);
 
-  advancedRow_->setVisible(advanced);
-  basicRow_->setVisible(!advanced);
+  sliders_->setShown(advancedRow_, advanced, modeChanged);
+  sliders_->setShown(basicRow_, !advanced, modeChanged);
   for (std::size_t i = 0; i < bands_.size() && i < settings.bands.size(); ++i)
     bands_[i]->setValue(settings.bands[i]);
   basic_[0]->setValue(settings.bass);

@@ -13,6 +13,7 @@
 #include "ZorCore/Audio/SystemEqualizerSettings.h"
 #include "ZorFeatures/Audio/BandControls.h"
 #include "ZorFeatures/Audio/EqualizerCurveView.h"
+#include "ZorFeatures/Audio/MotionSlot.h"
 #include "ZorFeatures/Design/Design.h"
 
 namespace zor {
@@ -41,6 +42,9 @@ class SystemEqualizerPanel final : public ZorCard {
   const std::vector<BandSlider*>& basicSliders() const { return basic_; }
   QWidget* advancedRow() const { return advancedRow_; }
   QWidget* basicRow() const { return basicRow_; }
+  // Where the presets menu and the slider rows come and go when the mode changes.
+  MotionSlot* presetsSlot() const { return presetsSlot_; }
+  MotionSlot* slidersSlot() const { return sliders_; }
   ZorSwitch* clippingSwitch() const { return clipping_; }
   ZorLabel* clippingDetail() const { return clippingDetail_; }
   ZorSwitch* separateSwitch() const { return separate_; }
@@ -64,6 +68,7 @@ class SystemEqualizerPanel final : public ZorCard {
 
   QPointer<AppModel> model_;
   std::optional<Motion::Curve> pendingMotion_;
+  std::optional<SystemEqualizerSettings::Mode> shownMode_;
 
   ZorSwitch* enabled_;
   QWidget* statusDot_;
@@ -74,9 +79,10 @@ class SystemEqualizerPanel final : public ZorCard {
   InlineMessage* warning_;
   ZorSegmented<SystemEqualizerSettings::Mode>* mode_;
   ZorDropdown<QString>* presets_;
+  MotionSlot* presetsSlot_;
   ZorButton* reset_;
   EqualizerCurveView* curve_;
-  QWidget* sliders_;
+  MotionSlot* sliders_;
   QWidget* advancedRow_;
   QWidget* basicRow_;
   std::vector<BandSlider*> bands_;

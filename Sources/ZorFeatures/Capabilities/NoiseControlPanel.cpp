@@ -14,6 +14,12 @@ QString ztr(const char* text) {
   return QCoreApplication::translate("Zorvane", text);
 }
 
+// A change of the shown mode moves the card's layout; the 12-point gaps stand in for the card's
+// spacing, so what is gone leaves no space behind.
+MotionSlot::Style cardMotion(bool moves) {
+  return {MotionSlot::Axis::vertical, Zor::Spacing::m, 0, moves, 200, QEasingCurve::InOutQuad};
+}
+
 double levelOf(const NoiseControlState& state) {
   return state.ambientLevel ? double(*state.ambientLevel) : 0;
 }
@@ -74,7 +80,7 @@ NoiseControlPanel::NoiseControlPanel(AppModel& model, std::shared_ptr<ManagedDev
   // Noise control.
   noiseCard_ = new ZorCard(20);
   QVBoxLayout* noise = noiseCard_->contentLayout();
-  noise->setSpacing(Zor::Spacing::m);
+  noise->setSpacing(0);
   noise->addWidget(new SectionHeader(ztr("Noise control"), ztr("Applied inside the headphones.")));
   reading_ = new QWidget;
   auto* reading = new QHBoxLayout(reading_);
@@ -84,12 +90,15 @@ NoiseControlPanel::NoiseControlPanel(AppModel& model, std::shared_ptr<ManagedDev
   reading->addWidget(
       new ZorLabel(ztr("Reading noise control…"), Zor::font(Zor::TextStyle::callout), Zor::secondary));
   reading->addStretch(1);
-  noise->addWidget(reading_);
   modeHolder_ = new QWidget;
   auto* holder = new QHBoxLayout(modeHolder_);
   holder->setContentsMargins(0, 0, 0, 0);
   holder->addStretch(1);
-  noise->addWidget(modeHolder_);
+  // The picker fades in where the reading row fades out.
+  controlsSlot_ = new MotionSlot(cardMotion(false));
+  controlsSlot_->add(reading_, true);
+  controlsSlot_->add(modeHolder_);
+  noise->addWidget(controlsSlot_);
 
   ambient_ = new QWidget;
   auto* ambient = new QVBoxLayout(ambient_);
@@ -110,7 +119,9 @@ NoiseControlPanel::NoiseControlPanel(AppModel& model, std::shared_ptr<ManagedDev
   focus_->setCheckable(true);
   connect(focus_, &QAbstractButton::clicked, this, [this](bool on) { toggleFocusOnVoice(on); });
   ambient->addWidget(focus_, 0, Qt::AlignLeft);
-  noise->addWidget(ambient_);
+  ambientSlot_ = new MotionSlot(cardMotion(true));
+  ambientSlot_->add(ambient_);
+  noise->addWidget(ambientSlot_);
   column->addWidget(noiseCard_);
 
   // Speak-to-chat.
@@ -313,16 +324,20 @@ void NoiseControlPanel::refresh() {
   noiseCard_->setVisible(handles.noiseControl != nullptr);
   speakCard_->setVisible(handles.speakToChat != nullptr);
 
-  reading_->setVisible(!state_ && !error_);
+  const std::optional<NoiseControlMode> mode =
+      state_ ? std::optional<NoiseControlMode>(state_->mode) : std::nullopt;
+  const bool modeChanged = mode != shownMode_;
+  shownMode_ = mode;
+  controlsSlot_->setShown(reading_, !state_ && !error_, modeChanged);
   rebuildModes();
-  modeHolder_->setVisible(state_.has_value() && modePicker_);
+  controlsSlot_->setShown(modeHolder_, state_.has_value() && modePicker_, modeChanged);
   if (modePicker_) {
     if (state_) modePicker_->setSelection(state_->mode);
     modePicker_->setEnabled(!isWorking());
   }
   const bool showsAmbient =
       state_ && state_->mode == NoiseControlMode::ambientSound && state_->ambientLevelRange.has_value();
-  ambient_->setVisible(showsAmbient);
+  ambientSlot_->setShown(ambient_, showsAmbient, modeChanged);
   if (showsAmbient) {
     levelSlider_->setRange(double(state_->ambientLevelRange->lowerBound),
                            double(state_->ambientLevelRange->upperBound));

@@ -20,6 +20,7 @@
 #include "ZorCore/Support/Task.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Audio/LevelSlider.h"
+#include "ZorFeatures/Audio/MotionSlot.h"
 #include "ZorFeatures/Capabilities/LoadWhileShown.h"
 #include "ZorFeatures/Design/Design.h"
 #include "ZorFeatures/Overview/ActivitySpinner.h"
@@ -62,6 +63,9 @@ class NoiseControlPanel final : public QWidget {
   QWidget* readingRow() const { return reading_; }
   ZorSegmented<NoiseControlMode>* modePicker() const { return modePicker_; }
   QWidget* ambientBlock() const { return ambient_; }
+  // Where the reading row gives way to the mode picker, and where the ambient block comes and goes.
+  MotionSlot* controlsSlot() const { return controlsSlot_; }
+  MotionSlot* ambientSlot() const { return ambientSlot_; }
   ZorLabel* levelValue() const { return levelValue_; }
   LevelSlider* levelSlider() const { return levelSlider_; }
   ZorSwitch* focusSwitch() const { return focus_; }
@@ -95,12 +99,15 @@ class NoiseControlPanel final : public QWidget {
   int writes_ = 0;
   bool loadEnded_ = false;
   std::vector<NoiseControlMode> shownModes_;
+  std::optional<NoiseControlMode> shownMode_;  // none while no state is shown
 
   ZorCard* noiseCard_;
   QWidget* reading_;
   ZorSegmented<NoiseControlMode>* modePicker_ = nullptr;
   QWidget* modeHolder_;
+  MotionSlot* controlsSlot_;
   QWidget* ambient_;
+  MotionSlot* ambientSlot_;
   ZorLabel* levelValue_;
   LevelSlider* levelSlider_;
   ZorSwitch* focus_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTest>
 
 #include "Support/Async.h"
@@ -230,6 +231,68 @@ TEST_F(SystemEqualizerPanelTest, ReduceMotionChangesTheCurveAtOnce) {
   panel.reset();
   EXPECT_EQ(panel.curve()->shownGains()[0], 11);  // glides from there
   EXPECT_EQ(panel.curve()->gains()[0], 0);
+  Motion::setInstant(true);
+}
+
+// The rows and the presets menu cross-fade on a mode change and end in the layout the card has in the
+// new mode; a change back on the way ends on the newest mode.
+TEST_F(SystemEqualizerPanelTest, AModeChangeMovesTheLayoutAndEndsSettled) {
+  struct Settled {
+    QRect presets;  // the menu's place, with its gap to Reset
+    QRect reset;
+    int height;
+  };
+  auto settledIn = [&](Mode mode) {
+    h.equalizer.update([mode](SystemEqualizerSettings& s) { s.mode = mode; });
+    SystemEqualizerPanel panel(h.model);
+    panel.resize(720, 900);
+    panel.show();
+    QCoreApplication::sendPostedEvents();
+    return Settled{panel.presetsSlot()->geometry(), panel.resetButton()->geometry(), panel.heightForWidth(720)};
+  };
+  const Settled basic = settledIn(Mode::basic);
+  const Settled advanced = settledIn(Mode::advanced);
+  ASSERT_EQ(basic.presets.width(), 0);
+  ASSERT_EQ(advanced.presets.width(), 200 + Zor::Spacing::m);
+
+  Motion::setInstant(false);
+  SystemEqualizerPanel panel(h.model);
+  panel.resize(720, 900);
+  panel.show();
+  QCoreApplication::sendPostedEvents();
+  auto settle = [&] {
+    QElapsedTimer clock;
+    clock.start();
+    while ((panel.slidersSlot()->isMoving() || panel.presetsSlot()->isMoving()) && clock.elapsed() < 3000)
+      QTest::qWait(5);
+    QCoreApplication::sendPostedEvents();
+  };
+
+  panel.chooseMode(Mode::basic);
+  EXPECT_TRUE(panel.slidersSlot()->isMoving());
+  EXPECT_FALSE(panel.advancedRow()->isHidden());  // fading out over the basic row
+  EXPECT_FALSE(panel.basicRow()->isHidden());
+  EXPECT_FALSE(panel.presetsMenu()->isHidden());
+  settle();
+  EXPECT_TRUE(panel.advancedRow()->isHidden());
+  EXPECT_TRUE(panel.presetsMenu()->isHidden());
+  EXPECT_FALSE(panel.slidersSlot()->isFading(panel.basicRow()));
+  EXPECT_EQ(panel.presetsSlot()->geometry(), basic.presets);
+  EXPECT_EQ(panel.resetButton()->geometry(), basic.reset);
+  EXPECT_EQ(panel.heightForWidth(720), basic.height);
+
+  panel.chooseMode(Mode::advanced);
+  QTest::qWait(40);
+  panel.chooseMode(Mode::basic);
+  panel.chooseMode(Mode::advanced);
+  settle();
+  EXPECT_TRUE(panel.basicRow()->isHidden());
+  EXPECT_FALSE(panel.advancedRow()->isHidden());
+  EXPECT_FALSE(panel.slidersSlot()->isFading(panel.advancedRow()));
+  EXPECT_FALSE(panel.presetsSlot()->isFading(panel.presetsMenu()));
+  EXPECT_EQ(panel.presetsSlot()->geometry(), advanced.presets);
+  EXPECT_EQ(panel.resetButton()->geometry(), advanced.reset);
+  EXPECT_EQ(panel.heightForWidth(720), advanced.height);
   Motion::setInstant(true);
 }
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+#include <QTest>
+#include <map>
+
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorFeatures/Capabilities/NoiseControlPanel.h"
@@ -181,6 +185,88 @@ TEST(NoiseControlPanel, ReadsWhenItComesOnScreen) {
   panel.show();
   f.settle();
   EXPECT_EQ(panel.state(), ambient(9));
+}
+
+class LiveMotion {
+ public:
+  LiveMotion() { Motion::setInstant(false); }
+  ~LiveMotion() { Motion::setInstant(true); }
+  LiveMotion(const LiveMotion&) = delete;
+  LiveMotion& operator=(const LiveMotion&) = delete;
+};
+
+void settleMotion(const NoiseControlPanel& panel) {
+  QElapsedTimer clock;
+  clock.start();
+  while ((panel.controlsSlot()->isMoving() || panel.ambientSlot()->isMoving()) && clock.elapsed() < 3000)
+    QTest::qWait(5);
+  QCoreApplication::sendPostedEvents();
+}
+
+// The card on screen, reading and laid out.
+void showAndRead(test::Headphones& f, NoiseControlPanel& panel) {
+  panel.resize(640, 700);
+  panel.show();
+  f.settle();
+}
+
+TEST(NoiseControlPanel, AModeChangeMovesTheCardAndEndsInTheSettledLayout) {
+  // The settled card of each mode, laid out without motion: its height and the ambient block's place.
+  std::map<Mode, std::pair<int, QRect>> settled;
+  for (Mode m : {Mode::noiseCancelling, Mode::ambientSound}) {
+    test::Headphones f(everything);
+    f.script().noiseControl = {m, 5, ClosedRange<std::int64_t>{0, 20}, true};
+    NoiseControlPanel panel(f.model(), f.device());
+    showAndRead(f, panel);
+    QCoreApplication::sendPostedEvents();
+    settled[m] = {panel.noiseCard()->height(), panel.ambientBlock()->geometry()};
+  }
+  ASSERT_GT(settled[Mode::ambientSound].first, settled[Mode::noiseCancelling].first);
+
+  LiveMotion live;
+  test::Headphones f(everything);
+  f.script().noiseControl = {Mode::noiseCancelling, 5, ClosedRange<std::int64_t>{0, 20}, true};
+  NoiseControlPanel panel(f.model(), f.device());
+  showAndRead(f, panel);
+  EXPECT_TRUE(panel.controlsSlot()->isMoving());  // the picker takes the reading row's place
+  settleMotion(panel);
+  ASSERT_TRUE(panel.modePicker());
+  const QWidget* modeRow = panel.modePicker()->parentWidget();
+  EXPECT_EQ(panel.noiseCard()->height(), settled[Mode::noiseCancelling].first);
+  EXPECT_TRUE(panel.readingRow()->isHidden());
+  EXPECT_FALSE(panel.controlsSlot()->isFading(modeRow));
+
+  panel.pickMode(Mode::ambientSound);
+  f.settle();
+  EXPECT_TRUE(panel.ambientSlot()->isMoving());
+  EXPECT_FALSE(panel.ambientBlock()->isHidden());
+  settleMotion(panel);
+  EXPECT_EQ(panel.noiseCard()->height(), settled[Mode::ambientSound].first);
+  EXPECT_EQ(panel.ambientBlock()->geometry(), settled[Mode::ambientSound].second);
+  EXPECT_FALSE(panel.ambientSlot()->isFading(panel.ambientBlock()));
+
+  // Away, back and away again while the block is on its way: it ends where the newest mode puts it.
+  panel.pickMode(Mode::noiseCancelling);
+  f.settle();
+  panel.pickMode(Mode::ambientSound);
+  f.settle();
+  EXPECT_TRUE(panel.ambientSlot()->isShown(panel.ambientBlock()));
+  panel.pickMode(Mode::off);
+  f.settle();
+  settleMotion(panel);
+  EXPECT_EQ(panel.state()->mode, Mode::off);
+  EXPECT_TRUE(panel.ambientBlock()->isHidden());
+  EXPECT_EQ(panel.noiseCard()->height(), settled[Mode::noiseCancelling].first);
+}
+
+TEST(NoiseControlPanel, AFailedReadEndsTheReadingRowAtOnce) {
+  LiveMotion live;
+  test::Headphones f(everything);
+  f.script().failures["readNoiseControl"] = std::make_exception_ptr(DriverError::unsupported(u"Busy."_s));
+  NoiseControlPanel panel(f.model(), f.device());
+  showAndRead(f, panel);
+  EXPECT_FALSE(panel.controlsSlot()->isMoving());  // no mode was shown, so nothing moves
+  EXPECT_TRUE(panel.readingRow()->isHidden());
 }
 
 TEST(NoiseControlPanelSnapshot, States) {
