@@ -387,10 +387,11 @@ void ButtonsPanel::rebuildRows(bool scopeChosen) {
   std::vector<std::uint16_t> order;
   for (const ProgrammableControl& c : shown) order.push_back(c.controlID);
   // A new scope or another set of controls replaces the whole list; otherwise rows update in place.
-  if (order != rowOrder_ || panel_->scope() != rowsScope_) {
-    if (scopeChosen && panel_->scope() != rowsScope_ && rowsBox_->isVisible() && !Motion::instant()) {
-      if (const auto motion = AppScopeBar::scopeMotion(Zor::reduceMotion())) crossFadeRows(*motion);
-    }
+  if (order == rowOrder_ && panel_->scope() == rowsScope_) {
+    for (const ProgrammableControl& c : shown) rows_.at(c.controlID)->setInputs(panel_->rowInputs(c));
+    return;
+  }
+  const auto replace = [&] {
     while (QLayoutItem* item = rowsLayout_->takeAt(0)) {
       if (QWidget* w = item->widget()) {
         w->hide();
@@ -403,7 +404,6 @@ void ButtonsPanel::rebuildRows(bool scopeChosen) {
     rowsScope_ = panel_->scope();
     for (std::size_t i = 0; i < shown.size(); ++i) {
       const ProgrammableControl c = shown[i];
-      std::weak_ptr<ButtonsPanelModel> weak = panel_;
       ButtonRow::Callbacks callbacks{
           .choose =
               [this, c](const ButtonChoice& choice) {
@@ -425,20 +425,46 @@ void ButtonsPanel::rebuildRows(bool scopeChosen) {
       rowsLayout_->addWidget(row);
       if (i + 1 < shown.size()) rowsLayout_->addWidget(new Divider);
     }
-    return;
+    // Takes the room a shorter list leaves while the box shrinks to it.
+    rowsLayout_->addStretch(1);
+  };
+  std::optional<Motion::Curve> motion;
+  if (scopeChosen && panel_->scope() != rowsScope_ && rowsBox_->isVisible() && !Motion::instant()) {
+    motion = AppScopeBar::scopeMotion(Zor::reduceMotion());
   }
-  for (const ProgrammableControl& c : shown) rows_.at(c.controlID)->setInputs(panel_->rowInputs(c));
+  if (motion) {
+    crossFadeRows(*motion, replace);
+  } else {
+    replace();
+  }
 }
 
-void ButtonsPanel::crossFadeRows(const Motion::Curve& curve) {
+void ButtonsPanel::crossFadeRows(const Motion::Curve& curve, const std::function<void()>& replace) {
   // A fade still running is cut short: the rows as they look now fade out from where they are.
   const double shown = rowsFade_->isEnabled() ? rowsFade_->opacity() : 1;
   delete rowsGhost_.data();
   rowsFade_->setEnabled(false);
-  QWidget* card = rowsBox_->parentWidget();
-  auto* ghost = new QLabel(card);
-  ghost->setPixmap(rowsBox_->grab());
-  ghost->setGeometry(rowsBox_->geometry());
+  const QSize oldSize = rowsBox_->size();
+  const qreal ratio = rowsBox_->devicePixelRatioF();
+  QPixmap picture(oldSize * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  rowsBox_->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+
+  replace();
+
+  // A shorter list closes up with the fade, cutting the old picture off at the box's foot; a longer
+  // one takes its room at once.
+  const int newHeight = rowsLayout_->hasHeightForWidth() ? rowsLayout_->heightForWidth(oldSize.width())
+                                                         : rowsLayout_->sizeHint().height();
+  const int oldHeight = oldSize.height();
+  const bool shrinks = newHeight < oldHeight;
+  rowsBox_->setMinimumHeight(shrinks ? oldHeight : 0);
+
+  auto* ghost = new QLabel(rowsBox_->parentWidget());
+  ghost->setPixmap(picture);
+  ghost->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ghost->setGeometry(QRect(rowsBox_->pos(), oldSize));
   ghost->setAttribute(Qt::WA_TransparentForMouseEvents);
   auto* ghostFade = new QGraphicsOpacityEffect(ghost);
   ghostFade->setOpacity(shown);
@@ -455,13 +481,21 @@ void ButtonsPanel::crossFadeRows(const Motion::Curve& curve) {
   animation->setStartValue(0.0);
   animation->setEndValue(duration);
   connect(animation, &QVariantAnimation::valueChanged, ghost,
-          [this, ghostFade, curve, shown](const QVariant& t) {
+          [this, ghost, ghostFade, curve, shown, shrinks, oldHeight, newHeight](const QVariant& t) {
             const double progress = std::clamp(curve.at(t.toDouble()), 0.0, 1.0);
             ghostFade->setOpacity(shown * (1 - progress));
             rowsFade_->setOpacity(progress);
+            // The parts above the rows (the scope note) come and go with the scope.
+            ghost->move(rowsBox_->pos());
+            if (shrinks) {
+              const int height = int(std::lround(oldHeight + (newHeight - oldHeight) * progress));
+              rowsBox_->setMinimumHeight(height);
+              ghost->resize(ghost->width(), height);
+            }
           });
   connect(animation, &QVariantAnimation::finished, ghost, [this, ghost] {
     rowsFade_->setEnabled(false);
+    rowsBox_->setMinimumHeight(0);
     rowsGhost_ = nullptr;
     ghost->hide();
     ghost->deleteLater();

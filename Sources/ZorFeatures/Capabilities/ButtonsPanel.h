@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -107,7 +108,8 @@ class ButtonsPanel final : public QWidget {
   void build();
   void refresh();
   void rebuildRows(bool scopeChosen);
-  void crossFadeRows(const Motion::Curve& curve);
+  // Replaces the rows with `replace`, fading the old ones out over the new ones.
+  void crossFadeRows(const Motion::Curve& curve, const std::function<void()>& replace);
   void rebuildDetails();
   void start(std::function<Task<void>(std::shared_ptr<ButtonsPanelModel>)> work);
 

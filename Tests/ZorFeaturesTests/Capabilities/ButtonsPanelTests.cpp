@@ -168,6 +168,14 @@ TEST(ButtonsPanel, APickedChipCrossFadesTheRowsAndEveryOtherScopeChangeSwapsThem
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.page->scopeBar()->chipSelection(0) == 1; }, 2000));
     EXPECT_EQ(s.page->scopeBar()->chipSelection(1), 0);
 
+    // A shorter list holds the room of the longer one while it fades, then lets it go.
+    chip(1)->click();
+    s.settle();
+    QWidget* box = s.page->rows().front()->parentWidget();
+    EXPECT_GT(box->minimumHeight(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !s.page->rowsFadingOut(); }, 2000));
+    EXPECT_EQ(box->minimumHeight(), 0);
+
     // Adding an application switches to it at once.
     s.page->panelModel()->addApp(s.f.apps.info(u"org.example.Editor"_s));
     s.settle();
