@@ -194,7 +194,12 @@ void OnboardingView::leave() {
   // A picture of the page as it is now leaves; the page itself goes at once, so its work stops.
   const double opacity = fade_ && fade_->isEnabled() ? fade_->opacity() : 1;
   if (fade_) fade_->setEnabled(false);
-  const QPixmap picture = page_->grab();
+  // Without the window background: the picture is the page's own drawing on the canvas.
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture(page_->size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  page_->render(&picture, {}, {}, QWidget::DrawChildren);
   const QRect area = pageArea_->rect().marginsRemoved(pageMargins);
   const int to = area.x() + (Zor::reduceMotion() ? 0 : slide * (forward_ ? -1 : 1));
   auto* leaving = new LeavingPage(picture, page_->pos(), opacity, to, pageArea_);

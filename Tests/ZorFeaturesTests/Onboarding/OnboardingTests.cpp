@@ -197,6 +197,9 @@ TEST(OnboardingViewMotion, TheOldPageSlidesOutAndAChangeMidFlightEndsOnTheNewest
   view.go(+1);
   ASSERT_NE(view.leavingPage(), nullptr);
   EXPECT_EQ(view.page()->x(), 36 + OnboardingView::slide) << "the new page comes in from the right";
+  // The old page leaves as its own drawing: where it drew nothing, the canvas shows through.
+  const test::Look dark{ZorSettings::Theme::graphite, Appearance::dark};
+  EXPECT_TRUE(test::near(test::pixel(test::render(view, dark), {320, 450}), dark.color(Zor::canvas)));
   test::runUntil([&] { return view.dotWeights()[1] > 0.05; }, 1000);
   // Onwards before the first move has settled: the devices dot turns back from where it is.
   view.go(+1);
