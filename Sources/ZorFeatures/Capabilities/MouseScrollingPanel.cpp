@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QLocale>
 #include <QShowEvent>
 #include <QVariantAnimation>
@@ -13,6 +14,7 @@
 #include <cmath>
 
 #include "ZorCore/Support/ZorError.h"
+#include "ZorFeatures/Design/Painting.h"
 #include "ZorFeatures/Capabilities/ScrollTestArea.h"
 #include "ZorFeatures/Capabilities/StepSlider.h"
 #include "ZorFeatures/Shell/AppModel.h"
@@ -30,68 +32,6 @@ ZorLabel* caption(const QString& text, DynamicColor color) {
   label->setWordWrap(true);
   return label;
 }
-
-// Turning scrolling on or off: the card's height goes from the old to the new one while a picture
-// of the old content (below the header, which stays live) fades out over the new content.
-class OnOffTransition final : public QObject {
- public:
-  // `before` shows the card below `top` as it was, `oldHeight` high.
-  static void start(ZorCard* card, const QPixmap& before, int top, int oldHeight) {
-    // A transition still running ends where it is.
-    for (QObject* child : card->children()) {
-      if (auto* running = dynamic_cast<OnOffTransition*>(child)) {
-        delete running;
-        break;
-      }
-    }
-    new OnOffTransition(card, before, top, oldHeight);
-  }
-
-  ~OnOffTransition() override {
-    if (card_) card_->clearMask();
-    delete ghost_;
-  }
-
- private:
-  OnOffTransition(ZorCard* card, const QPixmap& before, int top, int oldHeight)
-      : QObject(card), card_(card), oldHeight_(oldHeight), top_(top), ghost_(new QLabel(card->parentWidget())) {
-    ghost_->setPixmap(before);
-    ghost_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    ghost_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    opacity_ = new QGraphicsOpacityEffect(ghost_);
-    ghost_->setGraphicsEffect(opacity_);
-    ghost_->resize(before.deviceIndependentSize().toSize());
-    animation_ = new QVariantAnimation(this);
-    animation_->setDuration(MouseScrollingPresentation::onOffMilliseconds);
-    animation_->setEasingCurve(QEasingCurve::InOutQuad);
-    animation_->setStartValue(0.0);
-    animation_->setEndValue(1.0);
-    connect(animation_, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) { step(t.toDouble()); });
-    connect(animation_, &QVariantAnimation::finished, this, &QObject::deleteLater);
-    step(0);
-    ghost_->show();
-    ghost_->raise();
-    animation_->start();
-  }
-
-  void step(double t) {
-    if (!card_ || !ghost_) return;
-    // The new height is the card's own once its layout has run.
-    const int newHeight = card_->height();
-    const int shown = int(std::lround(oldHeight_ + (newHeight - oldHeight_) * t));
-    card_->setMask(QRegion(0, 0, card_->width(), std::min(shown, newHeight)));
-    ghost_->move(card_->x(), card_->y() + top_);
-    ghost_->resize(ghost_->width(), std::max(0, std::min(oldHeight_, shown) - top_));
-    opacity_->setOpacity(1 - t);
-  }
-
-  QPointer<ZorCard> card_;
-  int oldHeight_;
-  int top_;
-  QPointer<QLabel> ghost_;
-  QGraphicsOpacityEffect* opacity_;
-  QVariantAnimation* animation_;
-};
 
 }  // namespace
 
@@ -317,12 +257,12 @@ void MouseScrollingPanel::refresh() {
   const MouseScrollSettings& settings = model_->settings().mouseScrolling();
   const MouseScrollStatus status = model_->mouseScrollStatus();
 
-  // Taken before anything changes: the old content, for the transition.
-  const bool animates = shownEnabled_ && *shownEnabled_ != settings.isEnabled && !Motion::instant() &&
-                        isVisible() && parentWidget();
-  const int top = contentLayout()->itemAt(0)->geometry().bottom() + 1;
+  // Turning on or off moves the card; what goes is drawn before anything changes.
+  const bool animates = shownEnabled_ && *shownEnabled_ != settings.isEnabled && !Motion::instant() && isVisible();
+  const std::vector<QWidget*> onContent{permissionRow_, controls_};
+  const std::vector<QWidget*> offContent{offText_};
   const int oldHeight = height();
-  const QPixmap before = animates ? grab(QRect(0, top, width(), oldHeight - top)) : QPixmap();
+  const QPixmap leaving = animates ? pictureOf(settings.isEnabled ? offContent : onContent) : QPixmap();
   shownEnabled_ = settings.isEnabled;
 
   enabled_->setChecked(settings.isEnabled);
@@ -333,7 +273,7 @@ void MouseScrollingPanel::refresh() {
   permissionRow_->setVisible(MouseScrollingPresentation::showsPermissionRow(settings, status));
   controls_->setVisible(MouseScrollingPresentation::showsControls(settings));
   offText_->setVisible(!settings.isEnabled);
-  if (animates) OnOffTransition::start(this, before, top, oldHeight);
+  if (animates) startSwitching(leaving, oldHeight, settings.isEnabled ? onContent : offContent);
   if (!settings.isEnabled) return;
 
   smooth_->setChecked(settings.smooth);
@@ -349,6 +289,106 @@ void MouseScrollingPanel::refresh() {
     direction_->setSelection(settings.direction);
   }
   if (direction_->selection() != settings.direction) direction_->setSelection(settings.direction);
+}
+
+// ---- Turning on or off ----------------------------------------------------------------------------
+//
+// The background goes from the old height to the new one; the content that goes fades out where it
+// was (a picture of it) and the content that comes fades in where it will be, each standing past the
+// background's edge while it is the taller. The header stays as it is.
+
+QPixmap MouseScrollingPanel::pictureOf(const std::vector<QWidget*>& widgets) const {
+  const qreal ratio = devicePixelRatioF();
+  QPixmap picture(size() * ratio);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(Qt::transparent);
+  QPainter painter(&picture);
+  for (QWidget* widget : widgets) {
+    if (widget->isVisible()) widget->render(&painter, widget->pos(), QRegion(), QWidget::DrawChildren);
+  }
+  return picture;
+}
+
+void MouseScrollingPanel::startSwitching(const QPixmap& leaving, int oldHeight,
+                                         const std::vector<QWidget*>& coming) {
+  // A change still moving ends where it is.
+  endSwitching();
+  switchFrom_ = oldHeight;
+  switchTo_ = hasHeightForWidth() ? heightForWidth(width()) : sizeHint().height();
+  leaving_ = new QLabel(this);
+  leaving_->setPixmap(leaving);
+  leaving_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  leaving_->setGeometry(QRect(QPoint(0, 0), leaving.deviceIndependentSize().toSize()));
+  leaving_->setGraphicsEffect(new QGraphicsOpacityEffect(leaving_));
+  leaving_->show();
+  leaving_->raise();
+  for (QWidget* widget : coming) {
+    widget->setGraphicsEffect(new QGraphicsOpacityEffect(widget));
+    coming_.emplace_back(widget);
+  }
+  // Shrinking, the card keeps room below its content for the background.
+  if (switchTo_ < switchFrom_) {
+    hold_ = new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    contentLayout()->addItem(hold_);
+  }
+  onOff_ = new QVariantAnimation(this);
+  onOff_->setDuration(MouseScrollingPresentation::onOffMilliseconds);
+  onOff_->setEasingCurve(QEasingCurve::InOutQuad);
+  onOff_->setStartValue(0.0);
+  onOff_->setEndValue(1.0);
+  connect(onOff_, &QVariantAnimation::valueChanged, this, [this](const QVariant& t) { stepSwitching(t.toDouble()); });
+  connect(onOff_, &QVariantAnimation::finished, this, &MouseScrollingPanel::endSwitching);
+  stepSwitching(0);
+  onOff_->start();
+}
+
+void MouseScrollingPanel::stepSwitching(double progress) {
+  if (!onOff_) return;
+  const int shown = int(std::lround(switchFrom_ + (switchTo_ - switchFrom_) * progress));
+  backgroundHeight_ = shown;
+  if (hold_) {
+    hold_->changeSize(0, std::max(0, shown - switchTo_), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    contentLayout()->invalidate();
+  }
+  static_cast<QGraphicsOpacityEffect*>(leaving_->graphicsEffect())->setOpacity(1 - progress);
+  for (const QPointer<QWidget>& widget : coming_) {
+    if (auto* effect = widget ? qobject_cast<QGraphicsOpacityEffect*>(widget->graphicsEffect()) : nullptr)
+      effect->setOpacity(progress);
+  }
+  update();
+}
+
+void MouseScrollingPanel::endSwitching() {
+  if (!onOff_) return;
+  onOff_->disconnect(this);
+  onOff_->stop();
+  onOff_->deleteLater();
+  onOff_ = nullptr;
+  delete leaving_;
+  leaving_ = nullptr;
+  for (const QPointer<QWidget>& widget : coming_) {
+    if (widget) widget->setGraphicsEffect(nullptr);
+  }
+  coming_.clear();
+  if (hold_) {
+    contentLayout()->removeItem(hold_);
+    delete hold_;
+    hold_ = nullptr;
+  }
+  backgroundHeight_.reset();
+  update();
+}
+
+void MouseScrollingPanel::paintEvent(QPaintEvent* event) {
+  if (!backgroundHeight_) {
+    ZorCard::paintEvent(event);
+    return;
+  }
+  // The card's own background, at the height it has reached.
+  QPainter p(this);
+  const QRectF r(0, 0, width(), std::min(height(), *backgroundHeight_));
+  Paint::fillRounded(p, r, Zor::Radius::card, Zor::surface.resolve(this));
+  Paint::strokeRoundedInside(p, r, Zor::Radius::card, Zor::hairline.resolve(this));
 }
 
 }  // namespace zor

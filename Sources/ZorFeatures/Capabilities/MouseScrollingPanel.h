@@ -11,17 +11,23 @@
 // (AppModel::applyMouseScrolling). While the panel is shown, a refresh runs at once and then every
 // 2 s: it reads the other scrolling utilities and, while scrolling is on but not active, applies the
 // setting again, so a permission granted meanwhile takes effect without the user. Turning scrolling
-// on or off moves the card in 0.18 s (its height, and the old content fading over the new). Main
-// thread only.
+// on or off moves the card in 0.18 s: its background grows or shrinks to the new height while the
+// content that goes fades out and the content that comes fades in. Main thread only.
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 #include "ZorCore/Model/MouseScrollSettings.h"
 #include "ZorCore/Support/Clock.h"
 #include "ZorCore/Support/TaskHandle.h"
 #include "ZorFeatures/Design/Design.h"
+
+class QLabel;
+class QSpacerItem;
+class QVariantAnimation;
 
 namespace zor {
 
@@ -67,6 +73,8 @@ class MouseScrollingPanel final : public ZorCard {
   const QStringList& otherApps() const { return otherApps_; }
   // The refresh loop runs (while shown).
   bool isRefreshing() const { return loop_.isValid() && !loop_.isFinished(); }
+  // Turning scrolling on or off is still moving the card.
+  bool isSwitching() const { return onOff_ != nullptr; }
 
   // --- parts, for tests and accessibility tools ---
   ZorSwitch* enabledSwitch() const { return enabled_; }
@@ -84,6 +92,7 @@ class MouseScrollingPanel final : public ZorCard {
  protected:
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   static Task<void> refreshLoop(QPointer<MouseScrollingPanel> self, Clock& clock, std::stop_token token);
@@ -92,11 +101,25 @@ class MouseScrollingPanel final : public ZorCard {
   // Writes one field into the stored setting, then applies the whole setting.
   void edit(const std::function<void(MouseScrollSettings&)>& change);
   void refresh();
+  // The content that goes, drawn alone on a clear picture of the card.
+  QPixmap pictureOf(const std::vector<QWidget*>& widgets) const;
+  void startSwitching(const QPixmap& leaving, int oldHeight, const std::vector<QWidget*>& coming);
+  void stepSwitching(double progress);
+  void endSwitching();
 
   QPointer<AppModel> model_;
   Clock& clock_;
   QStringList otherApps_;
   std::optional<bool> shownEnabled_;
+
+  // Turning on or off, while it moves.
+  QVariantAnimation* onOff_ = nullptr;
+  int switchFrom_ = 0;
+  int switchTo_ = 0;
+  QLabel* leaving_ = nullptr;
+  QSpacerItem* hold_ = nullptr;
+  std::vector<QPointer<QWidget>> coming_;
+  std::optional<int> backgroundHeight_;
   TaskHandle loop_;
 
   ZorSwitch* enabled_;

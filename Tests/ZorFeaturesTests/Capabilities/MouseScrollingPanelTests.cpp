@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QLabel>
+#include <QGraphicsOpacityEffect>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QTest>
@@ -157,33 +157,45 @@ TEST(MouseScrollingPanel, TurningItOnOrOffMovesTheCardThenSettles) {
   page.show();
   TestClock::settle();
   const int offHeight = panel->height();
-  const auto ghosts = [&] { return page.findChildren<QLabel*>(Qt::FindDirectChildrenOnly); };
-  ASSERT_TRUE(ghosts().isEmpty());
+  const auto opacity = [](QWidget* w) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    return effect ? effect->opacity() : 1.0;
+  };
+  const auto click = [&] {
+    QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
+  };
 
   Motion::setInstant(false);
-  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
-  // The setting is stored and applied at once; the old content fades over the new one while the
-  // card grows from its old height.
+  click();
+  // Stored and applied at once; the controls come in from nothing while the card grows.
   EXPECT_TRUE(f.h.devices.settings.mouseScrolling().isEnabled);
   EXPECT_TRUE(panel->controls()->isVisibleTo(panel));
-  ASSERT_EQ(ghosts().size(), 1);
-  EXPECT_FALSE(ghosts().front()->pixmap().isNull());
-  EXPECT_EQ(panel->mask().boundingRect().height(), offHeight);
-  QTRY_VERIFY_WITH_TIMEOUT(ghosts().isEmpty(), 2000);
-  EXPECT_TRUE(panel->mask().isEmpty());
+  ASSERT_TRUE(panel->isSwitching());
+  EXPECT_EQ(opacity(panel->controls()), 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->isSwitching(), 2000);
+  EXPECT_EQ(panel->controls()->graphicsEffect(), nullptr);
   const int onHeight = panel->height();
   EXPECT_GT(onHeight, offHeight);
 
-  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
+  click();
+  // Shrinking, the card keeps its height at first.
   EXPECT_TRUE(panel->offText()->isVisibleTo(panel));
-  ASSERT_EQ(ghosts().size(), 1);
-  // Turning it back on mid-way ends the running transition where it is and starts another.
-  QTest::mouseClick(panel->enabledSwitch(), Qt::LeftButton, {}, panel->enabledSwitch()->trackRect().center());
-  EXPECT_EQ(ghosts().size(), 1);
-  QTRY_VERIFY_WITH_TIMEOUT(ghosts().isEmpty(), 2000);
-  EXPECT_TRUE(panel->mask().isEmpty());
-  EXPECT_TRUE(panel->controls()->isVisibleTo(panel));
+  ASSERT_TRUE(panel->isSwitching());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   EXPECT_EQ(panel->height(), onHeight);
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->isSwitching(), 2000);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_EQ(panel->height(), offHeight);
+  EXPECT_EQ(panel->offText()->graphicsEffect(), nullptr);
+
+  // Turning it on again while it still moves ends the running change and starts another.
+  click();
+  click();
+  EXPECT_TRUE(panel->isSwitching());
+  QTRY_VERIFY_WITH_TIMEOUT(!panel->isSwitching(), 2000);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  EXPECT_TRUE(panel->offText()->isVisibleTo(panel));
+  EXPECT_EQ(panel->height(), offHeight);
   Motion::setInstant(true);
 }
 
