@@ -28,11 +28,39 @@ QColor mix(const QColor& from, const QColor& to, double t) {
                           channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
+constexpr Motion::Curve pressMotion = Motion::Curve::spring(0.14, 0.85);
+
+// A button that paints itself and is pressed as a PressableButton: dimmed and, unless reduce motion
+// is on, a little smaller while held.
+class PressableCapsule : public QAbstractButton {
+ public:
+  explicit PressableCapsule(QWidget* parent) : QAbstractButton(parent), press_(this) {
+    connect(this, &QAbstractButton::pressed, this, [this] { press_.animateTo(1, pressMotion); });
+    connect(this, &QAbstractButton::released, this, [this] { press_.animateTo(0, pressMotion); });
+  }
+
+ protected:
+  // Sets `p` up for the press before anything is painted.
+  void applyPress(QPainter& p) const {
+    const PressableButton::Look held = PressableButton::look(true, Zor::reduceMotion());
+    const double t = press_.value();
+    p.setOpacity(1 + (held.opacity - 1) * t);
+    const qreal scale = 1 + (held.scale - 1) * t;
+    const QPointF centre = QRectF(rect()).center();
+    p.translate(centre);
+    p.scale(scale, scale);
+    p.translate(-centre);
+  }
+
+ private:
+  Motion::Value press_;
+};
+
 // A capsule with an icon and one line: ink when selected, raised otherwise.
-class ScopeChip final : public QAbstractButton {
+class ScopeChip final : public PressableCapsule {
  public:
   ScopeChip(QIcon icon, QString symbol, const QString& label, QWidget* parent)
-      : QAbstractButton(parent), icon_(std::move(icon)), symbol_(std::move(symbol)), selection_(this) {
+      : PressableCapsule(parent), icon_(std::move(icon)), symbol_(std::move(symbol)), selection_(this) {
     setText(label);
     setAccessibleName(label);
     setCheckable(true);
@@ -62,7 +90,7 @@ class ScopeChip final : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.8);
+    applyPress(p);
     // The spring may overshoot; the colours stop at their ends.
     const double t = selection_.value();
     p.fillPath(Paint::capsule(rect()), mix(Zor::raised.resolve(this), Zor::ink.resolve(this), t));
@@ -84,9 +112,9 @@ class ScopeChip final : public QAbstractButton {
 };
 
 // "Add app": a plus and the label in a dashed capsule.
-class AddButton final : public QAbstractButton {
+class AddButton final : public PressableCapsule {
  public:
-  explicit AddButton(QWidget* parent) : QAbstractButton(parent) {
+  explicit AddButton(QWidget* parent) : PressableCapsule(parent) {
     setText(AppScopeBar::tr("Add app"));
     setAccessibleName(text());
     setFont(Zor::font(Zor::TextStyle::callout));
@@ -105,7 +133,7 @@ class AddButton final : public QAbstractButton {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (isDown()) p.setOpacity(0.8);
+    applyPress(p);
     QPen dashed(Zor::strongHairline.resolve(this), 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
     dashed.setDashPattern({3, 2});
     p.setPen(dashed);

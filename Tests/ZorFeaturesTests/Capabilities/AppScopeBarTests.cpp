@@ -9,6 +9,7 @@
 #include "Support/ZorFeatures/FakeAppServices.h"
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Capabilities/AppScopeBar.h"
+#include "ZorFeatures/Design/HoverCard.h"
 #include "ZorFeaturesTests/Capabilities/ButtonsFixture.h"
 
 namespace zor {
@@ -83,6 +84,20 @@ TEST(AppScopeBar, APickedChipSpringsToItsSelectionAndEveryOtherChangeJumps) {
   }
   s.bar->setScope(u"org.example.Editor"_s, true);
   EXPECT_TRUE(settledOn(1));
+}
+
+TEST(AppScopeBar, AHeldChipDimsLikeEveryPressableButton) {
+  BarScene s;
+  const test::Look look = test::allLooks().front();
+  QAbstractButton* chip = s.bar->chips()[0];  // selected: ink, far from the canvas
+  const QPointF fill = chip->mapTo(s.bar.get(), QPoint(8, chip->height() / 2));  // left of the icon
+  QColor held = look.color(Zor::ink);
+  held.setAlphaF(held.alphaF() * PressableButton::look(true, false).opacity);
+  QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
+  EXPECT_TRUE(
+      test::near(test::pixel(test::render(*s.bar, look), fill), test::over(held, look.color(Zor::canvas))));
+  QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->rect().center());
+  EXPECT_TRUE(test::near(test::pixel(test::render(*s.bar, look), fill), look.color(Zor::ink)));
 }
 
 TEST(AppScopeBar, ThePickerListsRunningAppsNotInTheBarOnceEach) {
