@@ -28,15 +28,15 @@ QColor mix(const QColor& from, const QColor& to, double t) {
                           channel(from.blueF(), to.blueF()), channel(from.alphaF(), to.alphaF()));
 }
 
-constexpr Motion::Curve pressMotion = Motion::Curve::spring(0.14, 0.85);
-
 // A button that paints itself and is pressed as a PressableButton: dimmed and, unless reduce motion
 // is on, a little smaller while held.
 class PressableCapsule : public QAbstractButton {
  public:
   explicit PressableCapsule(QWidget* parent) : QAbstractButton(parent), press_(this) {
-    connect(this, &QAbstractButton::pressed, this, [this] { press_.animateTo(1, pressMotion); });
-    connect(this, &QAbstractButton::released, this, [this] { press_.animateTo(0, pressMotion); });
+    connect(this, &QAbstractButton::pressed, this,
+            [this] { press_.animateTo(1, PressableButton::pressMotion); });
+    connect(this, &QAbstractButton::released, this,
+            [this] { press_.animateTo(0, PressableButton::pressMotion); });
   }
 
  protected:

@@ -10,7 +10,6 @@ namespace zor {
 namespace {
 
 constexpr Motion::Curve hoverMotion = Motion::Curve::spring(0.22, 0.85);
-constexpr Motion::Curve pressMotion = Motion::Curve::spring(0.14, 0.85);
 constexpr qreal cardRadius = 16;
 constexpr qreal shadowRadius = 14;
 constexpr QPointF shadowOffset{0, 8};

@@ -118,6 +118,8 @@ class PressableButton : public QAbstractButton {
     bool operator==(const Look&) const = default;
   };
   static Look look(bool pressed, bool reduceMotion);
+  // How the press comes and goes; buttons that paint themselves press the same way.
+  static constexpr Motion::Curve pressMotion = Motion::Curve::spring(0.14, 0.85);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;

@@ -44,6 +44,9 @@ Value::Value(QWidget* owner, double initial)
   animation_.setStartValue(0.0);
   animation_.setEndValue(1.0);
   connect(&animation_, &QVariantAnimation::valueChanged, this, [this] {
+    // Setting up the next run (a new duration) reports the time the last one stopped at; only the
+    // running animation moves the value.
+    if (animation_.state() != QAbstractAnimation::Running) return;
     const double t = animation_.currentTime() / 1000.0;
     const bool done = animation_.currentTime() >= animation_.duration();
     step(done ? target_ : from_ + (target_ - from_) * curve_.at(t));

@@ -125,7 +125,15 @@ void DeviceDetailView::showContent() {
   if (!model_) return;
   const bool animates = !Motion::instant() && content_ && isVisible();
   // The old content fades out as a picture of itself over the new one, which fades in.
-  if (animates) fadeOut(content_->grab(), content_->geometry());
+  if (animates) {
+    // Only what the content draws: the window's own background would show as a box over the canvas.
+    const qreal ratio = content_->devicePixelRatioF();
+    QPixmap picture(content_->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    content_->render(&picture, {}, {}, QWidget::DrawChildren);
+    fadeOut(picture, content_->geometry());
+  }
   delete content_;
   content_ = makeSectionContent(section_, *model_, device_, contentSlot_);
   contentSlot_->layout()->addWidget(content_);
