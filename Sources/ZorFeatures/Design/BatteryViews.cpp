@@ -3,9 +3,11 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ZorFeatures/Design/Painting.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/Design/Symbols.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 
@@ -55,7 +57,12 @@ BatteryGauge::Look BatteryGauge::gaugeLook(const std::optional<BatteryReading>& 
 BatteryGauge::BatteryGauge(std::optional<BatteryReading> reading, int threshold, qreal width, QWidget* parent)
     : QWidget(parent), reading_(std::move(reading)), threshold_(threshold), width_(width) {
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  look_ = gaugeLook(reading_, threshold_, width_);
   refresh();
+  connect(&roll_, &Motion::Value::changed, this, [this](double value) {
+    // The room the old value needed goes when it has gone.
+    if (value >= 1) updateGeometry();
+  });
 }
 
 void BatteryGauge::setReading(std::optional<BatteryReading> reading) {
@@ -69,7 +76,15 @@ void BatteryGauge::setThreshold(int threshold) {
 }
 
 void BatteryGauge::refresh() {
+  const Look old = look_;
   look_ = gaugeLook(reading_, threshold_, width_);
+  if (look_.text != old.text) {
+    // Only a value replacing a value rolls; the dash comes and goes at once.
+    const bool rolls = old.hasReading && look_.hasReading && !Motion::instant() && isVisible();
+    rolledFrom_ = rolls ? old.text : QString();
+    roll_.setImmediately(rolls ? 0 : 1);
+    if (rolls) roll_.animateTo(1, RollingText::motion);
+  }
   setAccessibleName(look_.accessibleName);
   updateGeometry();
   update();
@@ -78,9 +93,15 @@ void BatteryGauge::refresh() {
 QSize BatteryGauge::sizeHint() const {
   const QFontMetricsF fm(levelFont());
   if (!look_.hasReading) return {int(std::ceil(fm.horizontalAdvance(dash))), int(std::ceil(fm.height()))};
-  qreal w = width_ + gaugeGap + fm.horizontalAdvance(look_.text);
+  qreal text = fm.horizontalAdvance(look_.text);
+  if (isRolling()) text = std::max(text, fm.horizontalAdvance(rolledFrom_));
+  qreal w = width_ + gaugeGap + text;
   if (look_.bolt) w += gaugeGap + boltBox();
   return {int(std::ceil(w)), int(std::ceil(std::max(fm.height(), boltBox())))};
+}
+
+bool BatteryGauge::isRolling() const {
+  return roll_.value() < 1 && !rolledFrom_.isEmpty();
 }
 
 QRectF BatteryGauge::barRect() const {
@@ -106,8 +127,13 @@ void BatteryGauge::paintEvent(QPaintEvent*) {
   const QFontMetricsF fm(levelFont());
   qreal x = bar.right() + gaugeGap;
   p.setPen(look_.textColor.resolve(this));
-  p.drawText(QRectF(x, 0, fm.horizontalAdvance(look_.text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
-             look_.text);
+  if (isRolling()) {
+    RollingText::paintFrame(p, QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
+                            rolledFrom_, look_.text, roll_.value());
+  } else {
+    p.drawText(QRectF(x, 0, fm.horizontalAdvance(look_.text) + 1, height()), Qt::AlignLeft | Qt::AlignVCenter,
+               look_.text);
+  }
   x += fm.horizontalAdvance(look_.text) + gaugeGap;
   if (look_.bolt) {
     const qreal box = boltBox();
@@ -152,28 +178,51 @@ void BatteryPartsRow::setParts(const BatteryParts& parts) {
   rebuild();
 }
 
+void BatteryPartsRow::setThreshold(int threshold) {
+  threshold_ = threshold;
+  rebuild();
+}
+
+std::vector<RollingText*> BatteryPartsRow::levelViews() const {
+  std::vector<RollingText*> levels;
+  for (const Cell& cell : cells_) levels.push_back(cell.level);
+  return levels;
+}
+
 void BatteryPartsRow::rebuild() {
   look_ = partsRowLook(parts_, threshold_, compact_);
   setAccessibleName(look_.accessibleName);
   auto* row = static_cast<QHBoxLayout*>(layout());
-  while (QLayoutItem* old = row->takeAt(0)) {
-    delete old->widget();
-    delete old;
-  }
+  while (QLayoutItem* old = row->takeAt(0)) delete old;
   const QFont small = Zor::font(compact_ ? Zor::TextStyle::caption : Zor::TextStyle::callout);
+  std::vector<Cell> cells;
   for (const Item& item : look_.items) {
-    auto* cell = new QWidget(this);
-    cell->setToolTip(item.toolTip);
-    auto* line = new QHBoxLayout(cell);
-    line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(3);
-    line->addWidget(new SymbolView(item.symbol, small.pixelSize(), Zor::secondary));
-    if (!compact_) line->addWidget(new ZorLabel(item.shortName, small, Zor::secondary));
-    auto* level = new ZorLabel(item.levelText, Zor::number(compact_ ? 12 : 15, QFont::DemiBold), item.color);
-    level->setObjectName(QStringLiteral("level"));
-    line->addWidget(level);
-    row->addWidget(cell);
+    const auto kept = std::ranges::find(cells_, item.part, &Cell::part);
+    Cell cell;
+    if (kept != cells_.end()) {
+      cell = *kept;
+      cells_.erase(kept);
+      cell.level->roll(item.levelText);
+      cell.level->setColor(item.color);
+    } else {
+      cell.part = item.part;
+      cell.view = new QWidget(this);
+      auto* line = new QHBoxLayout(cell.view);
+      line->setContentsMargins(0, 0, 0, 0);
+      line->setSpacing(3);
+      line->addWidget(new SymbolView(item.symbol, small.pixelSize(), Zor::secondary));
+      if (!compact_) line->addWidget(new ZorLabel(item.shortName, small, Zor::secondary));
+      cell.level =
+          new RollingText(item.levelText, Zor::number(compact_ ? 12 : 15, QFont::DemiBold), item.color);
+      cell.level->setObjectName(QStringLiteral("level"));
+      line->addWidget(cell.level);
+    }
+    cell.view->setToolTip(item.toolTip);
+    row->addWidget(cell.view);
+    cells.push_back(cell);
   }
+  for (const Cell& gone : cells_) delete gone.view;
+  cells_ = std::move(cells);
   updateGeometry();
 }
 

@@ -8,7 +8,8 @@
 //   if (auto parts = device.snapshot().osBatteryParts)
 //     row->addWidget(new BatteryPartsRow(*parts, settings.lowBatteryThreshold(), true));
 //
-// What they show is decided by gaugeLook and partsRowLook, which tests and other views can call.
+// What they show is decided by gaugeLook and partsRowLook, which tests and other views can call. A
+// level that changes on screen rolls to its new value (see RollingText).
 
 #include <QWidget>
 #include <optional>
@@ -16,6 +17,8 @@
 
 #include "ZorCore/Model/BatteryParts.h"
 #include "ZorCore/Model/BatteryReading.h"
+#include "ZorFeatures/Design/Motion.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/Design/Zor.h"
 
 namespace zor {
@@ -46,6 +49,9 @@ class BatteryGauge : public QWidget {
   const Look& look() const { return look_; }
   // Where the bar sits.
   QRectF barRect() const;
+  // While a new value rolls in: the value it rolls from.
+  bool isRolling() const;
+  const QString& rolledFrom() const { return rolledFrom_; }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -60,6 +66,8 @@ class BatteryGauge : public QWidget {
   int threshold_;
   qreal width_;
   Look look_;
+  QString rolledFrom_;
+  Motion::Value roll_{this, 1};
 };
 
 class BatteryPartsRow : public QWidget {
@@ -85,15 +93,25 @@ class BatteryPartsRow : public QWidget {
   BatteryPartsRow(const BatteryParts& parts, int threshold, bool compact, QWidget* parent = nullptr);
 
   void setParts(const BatteryParts& parts);
+  void setThreshold(int threshold);
   const Look& look() const { return look_; }
+  // The level of each item, in the order shown.
+  std::vector<RollingText*> levelViews() const;
 
  private:
+  // A part's item, kept while the part has a level so that a new level rolls in.
+  struct Cell {
+    BatteryParts::Part part;
+    QWidget* view;
+    RollingText* level;
+  };
   void rebuild();
 
   BatteryParts parts_;
   int threshold_;
   bool compact_;
   Look look_;
+  std::vector<Cell> cells_;
 };
 
 }  // namespace zor

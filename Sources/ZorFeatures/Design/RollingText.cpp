@@ -83,6 +83,29 @@ QSize RollingText::minimumSizeHint() const {
   return size;
 }
 
+void RollingText::paintFrame(QPainter& p, const QRectF& area, Qt::Alignment align, const QString& from,
+                             const QString& to, double progress) {
+  const QFontMetricsF metrics(p.font());
+  const double travel = metrics.height() * travelLines;
+  const auto originOf = [&](const QString& text) {
+    const qreal advance = metrics.horizontalAdvance(text);
+    if (align & Qt::AlignRight) return area.right() - advance;
+    if (align & Qt::AlignHCenter) return area.left() + (area.width() - advance) / 2;
+    return area.left();
+  };
+  const int flags =
+      int(align & Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip;
+  const qreal opacity = p.opacity();
+  for (const Piece& piece : frame(from, to, progress, Zor::reduceMotion())) {
+    const QString& source = piece.fromOld ? from : to;
+    const qreal x = originOf(source) + metrics.horizontalAdvance(source.left(piece.start));
+    p.setOpacity(opacity * std::clamp(piece.opacity, 0.0, 1.0));
+    p.drawText(QRectF(x, area.top() - piece.rise * travel, area.right() - x + travel, area.height()), flags,
+               source.mid(piece.start, piece.length));
+  }
+  p.setOpacity(opacity);
+}
+
 void RollingText::paintEvent(QPaintEvent* event) {
   if (!isRolling()) {
     ZorLabel::paintEvent(event);
@@ -92,25 +115,8 @@ void RollingText::paintEvent(QPaintEvent* event) {
   p.setRenderHint(QPainter::TextAntialiasing);
   p.setFont(font());
   p.setPen(color().resolve(this));
-  const QRectF area(contentsRect());
-  const QFontMetricsF metrics(font());
-  const double travel = metrics.height() * travelLines;
-  const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
-  const auto originOf = [&](const QString& text) {
-    const qreal advance = metrics.horizontalAdvance(text);
-    if (align & Qt::AlignRight) return area.right() - advance;
-    if (align & Qt::AlignHCenter) return area.left() + (area.width() - advance) / 2;
-    return area.left();
-  };
-  const QString& to = text();
-  const int flags = int(align & Qt::AlignVertical_Mask) | Qt::AlignLeft | Qt::TextSingleLine | Qt::TextDontClip;
-  for (const Piece& piece : frame(from_, to, progress(), Zor::reduceMotion())) {
-    const QString& source = piece.fromOld ? from_ : to;
-    const qreal x = originOf(source) + metrics.horizontalAdvance(source.left(piece.start));
-    p.setOpacity(std::clamp(piece.opacity, 0.0, 1.0));
-    p.drawText(QRectF(x, area.top() - piece.rise * travel, area.right() - x + travel, area.height()), flags,
-               source.mid(piece.start, piece.length));
-  }
+  paintFrame(p, QRectF(contentsRect()), QStyle::visualAlignment(layoutDirection(), alignment()), from_,
+             text(), progress());
 }
 
 }  // namespace zor

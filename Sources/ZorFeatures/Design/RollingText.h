@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class QPainter;
+
 #include "ZorFeatures/Design/Motion.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 
@@ -38,6 +40,10 @@ class RollingText : public ZorLabel {
 
   // What is drawn `progress` (0 → 1) into a roll from `from` to `to`.
   static std::vector<Piece> frame(const QString& from, const QString& to, double progress, bool reduceMotion);
+  // Draws that frame in `area` with the painter's font and pen, `align` being a visual alignment; for
+  // views that draw their numbers themselves.
+  static void paintFrame(QPainter& p, const QRectF& area, Qt::Alignment align, const QString& from,
+                         const QString& to, double progress);
 
   explicit RollingText(const QString& text = {}, const QFont& font = Zor::font(Zor::TextStyle::body),
                        DynamicColor color = Zor::primary, QWidget* parent = nullptr);

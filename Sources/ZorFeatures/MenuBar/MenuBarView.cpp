@@ -7,6 +7,7 @@
 
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorFeatures/Design/Painting.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/MenuBar/MenuBarLabel.h"
 #include "ZorFeatures/Shell/AppModel.h"
 
@@ -92,47 +93,61 @@ Task<NoiseControlState> writeState(CapabilityHandles handles, NoiseControlState 
 
 }  // namespace
 
-// --- MenuDeviceRow ----------------------------------------------------------------------------------
+// --- MenuBatteryColumn ------------------------------------------------------------------------------
 
-class MenuDeviceRow::BatteryColumn final : public QWidget {
- public:
-  explicit BatteryColumn(QWidget* parent) : QWidget(parent) { setFixedSize(52, 26); }
+MenuBatteryColumn::MenuBatteryColumn(QWidget* parent) : QWidget(parent) {
+  setFixedSize(52, 26);
+}
 
-  void setBattery(std::optional<MenuBattery> battery) {
-    battery_ = std::move(battery);
-    setAccessibleName(battery_ ? battery_->accessibleName : QString());
-    update();
+void MenuBatteryColumn::setBattery(std::optional<MenuBattery> battery) {
+  const QString shown = battery_ ? battery_->text : QString();
+  const QString text = battery ? battery->text : QString();
+  if (text != shown) {
+    const bool rolls = !shown.isEmpty() && !text.isEmpty() && !Motion::instant() && isVisible();
+    rolledFrom_ = rolls ? shown : QString();
+    roll_.setImmediately(rolls ? 0 : 1);
+    if (rolls) roll_.animateTo(1, RollingText::motion);
   }
+  battery_ = std::move(battery);
+  setAccessibleName(battery_ ? battery_->accessibleName : QString());
+  update();
+}
 
- protected:
-  void paintEvent(QPaintEvent*) override {
-    if (!battery_) return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor color = battery_->color.resolve(this);
-    const QFont font = Zor::number(13, QFont::DemiBold);
-    const QFontMetricsF metrics(font);
-    const qreal textWidth = metrics.horizontalAdvance(battery_->text);
-    const QRectF textBox(0, 0, width(), metrics.height());
-    p.setFont(font);
-    p.setPen(color);
+bool MenuBatteryColumn::isRolling() const {
+  return roll_.value() < 1 && !rolledFrom_.isEmpty();
+}
+
+void MenuBatteryColumn::paintEvent(QPaintEvent*) {
+  if (!battery_) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor color = battery_->color.resolve(this);
+  const QFont font = Zor::number(13, QFont::DemiBold);
+  const QFontMetricsF metrics(font);
+  const qreal textWidth = metrics.horizontalAdvance(battery_->text);
+  const QRectF textBox(0, 0, width(), metrics.height());
+  p.setFont(font);
+  p.setPen(color);
+  if (isRolling()) {
+    RollingText::paintFrame(p, textBox, Qt::AlignRight | Qt::AlignVCenter, rolledFrom_, battery_->text,
+                            roll_.value());
+  } else {
     p.drawText(textBox, Qt::AlignRight | Qt::AlignVCenter, battery_->text);
-    if (battery_->charging) {
-      const qreal side = Symbols::boxFor(9);
-      Symbols::paint(p, QRectF(width() - textWidth - 3 - side, (metrics.height() - side) / 2, side, side),
-                     u"bolt.fill", Zor::success.resolve(this));
-    }
-    const QRectF track(0, metrics.height() + 3, MenuBattery::barWidth, 4);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Zor::strongHairline.resolve(this));
-    p.drawRoundedRect(track, 2, 2);
-    p.setBrush(color);
-    p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(battery_->fillWidth(), 4)), 2, 2);
   }
+  if (battery_->charging) {
+    const qreal side = Symbols::boxFor(9);
+    Symbols::paint(p, QRectF(width() - textWidth - 3 - side, (metrics.height() - side) / 2, side, side),
+                   u"bolt.fill", Zor::success.resolve(this));
+  }
+  const QRectF track(0, metrics.height() + 3, MenuBattery::barWidth, 4);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Zor::strongHairline.resolve(this));
+  p.drawRoundedRect(track, 2, 2);
+  p.setBrush(color);
+  p.drawRoundedRect(QRectF(track.topLeft(), QSizeF(battery_->fillWidth(), 4)), 2, 2);
+}
 
- private:
-  std::optional<MenuBattery> battery_;
-};
+// --- MenuDeviceRow ----------------------------------------------------------------------------------
 
 MenuDeviceRow::MenuDeviceRow(AppModel& model, std::shared_ptr<ManagedDevice> device, QWidget* parent)
     : QAbstractButton(parent), model_(model), device_(std::move(device)) {
@@ -153,7 +168,7 @@ MenuDeviceRow::MenuDeviceRow(AppModel& model, std::shared_ptr<ManagedDevice> dev
   texts_->addWidget(subtitle_);
   outer->addLayout(texts_, 1);
   outer->addSpacing(8);
-  battery_ = new BatteryColumn(this);
+  battery_ = new MenuBatteryColumn(this);
   outer->addWidget(battery_, 0, Qt::AlignRight | Qt::AlignVCenter);
   for (QWidget* child : findChildren<QWidget*>()) child->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -172,21 +187,16 @@ void MenuDeviceRow::refresh() {
   name_->setText(device_->displayName());
   subtitle_->setText(presentation_.subtitle);
   subtitle_->setColor(presentation_.subtitleIsWarning ? Zor::warning : Zor::secondary);
+  const int threshold = int(model_.settings().lowBatteryThreshold());
   if (presentation_.parts) {
     if (!parts_) {
-      parts_ =
-          new BatteryPartsRow(*presentation_.parts, int(model_.settings().lowBatteryThreshold()), true, this);
+      parts_ = new BatteryPartsRow(*presentation_.parts, threshold, true, this);
       parts_->setAttribute(Qt::WA_TransparentForMouseEvents);
       texts_->addWidget(parts_);
-    }
-    // A new reading of the parts: build it anew.
-    else {
-      auto* fresh =
-          new BatteryPartsRow(*presentation_.parts, int(model_.settings().lowBatteryThreshold()), true, this);
-      fresh->setAttribute(Qt::WA_TransparentForMouseEvents);
-      texts_->replaceWidget(parts_, fresh);
-      delete parts_;
-      parts_ = fresh;
+    } else {
+      // Kept, so that a new level rolls in.
+      parts_->setThreshold(threshold);
+      parts_->setParts(*presentation_.parts);
     }
   } else if (parts_) {
     delete parts_;

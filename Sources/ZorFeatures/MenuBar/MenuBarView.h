@@ -28,6 +28,29 @@ namespace zor {
 
 class AppModel;
 
+// A device's battery in its row: the value over a 52-point bar, with a bolt while charging. A new
+// value rolls in.
+class MenuBatteryColumn final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit MenuBatteryColumn(QWidget* parent = nullptr);
+
+  void setBattery(std::optional<MenuBattery> battery);
+  const std::optional<MenuBattery>& battery() const { return battery_; }
+  // While a new value rolls in: the value it rolls from.
+  bool isRolling() const;
+  const QString& rolledFrom() const { return rolledFrom_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::optional<MenuBattery> battery_;
+  QString rolledFrom_;
+  Motion::Value roll_{this, 1};
+};
+
 // One device: its picture, name, subtitle (or earbud levels) and battery column. Clicking it opens
 // the device's page in the main window.
 class MenuDeviceRow final : public QAbstractButton {
@@ -43,6 +66,8 @@ class MenuDeviceRow final : public QAbstractButton {
 
   ZorLabel* nameView() const { return name_; }
   ZorLabel* subtitleView() const { return subtitle_; }
+  BatteryPartsRow* partsView() const { return parts_; }
+  MenuBatteryColumn* batteryView() const { return battery_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -50,8 +75,6 @@ class MenuDeviceRow final : public QAbstractButton {
   void leaveEvent(QEvent*) override;
 
  private:
-  class BatteryColumn;
-
   AppModel& model_;
   std::shared_ptr<ManagedDevice> device_;
   MenuRowPresentation presentation_;
@@ -60,7 +83,7 @@ class MenuDeviceRow final : public QAbstractButton {
   ZorLabel* subtitle_;
   BatteryPartsRow* parts_ = nullptr;
   QVBoxLayout* texts_;
-  BatteryColumn* battery_;
+  MenuBatteryColumn* battery_;
 };
 
 // The quick noise-control buttons under a device: one per supported mode. Disabled (at 50 %) until

@@ -66,7 +66,7 @@ CardBatteryRow::CardBatteryRow(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout(level_);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(10);
-  value_ = new ZorLabel({}, Zor::number(20, QFont::DemiBold));
+  value_ = new RollingText({}, Zor::number(20, QFont::DemiBold));
   bar_ = new CardBatteryBar;
   bolt_ = new SymbolView("bolt.fill"_sym, 13, Zor::success);
   row->addWidget(value_);
@@ -86,12 +86,14 @@ void CardBatteryRow::setBattery(const CardBattery& battery, int threshold) {
   note_->setVisible(battery.kind == Kind::note);
   switch (battery.kind) {
     case Kind::parts:
-      parts_ = replaced(parts_, *battery.parts, threshold, false);
-      compactParts_ = replaced(compactParts_, *battery.parts, threshold, true);
+      for (BatteryPartsRow* row : {parts_, compactParts_}) {
+        row->setThreshold(threshold);
+        row->setParts(*battery.parts);
+      }
       setAccessibleName(parts_->look().accessibleName);
       break;
     case Kind::level:
-      value_->setText(battery.text);
+      value_->roll(battery.text);
       value_->setColor(battery.color);
       bar_->setLevel(battery.level, battery.color);
       bolt_->setVisible(battery.charging);
@@ -103,16 +105,6 @@ void CardBatteryRow::setBattery(const CardBattery& battery, int threshold) {
       break;
   }
   showParts();
-}
-
-BatteryPartsRow* CardBatteryRow::replaced(BatteryPartsRow* row, const BatteryParts& parts, int threshold,
-                                          bool compact) {
-  // A parts row keeps the threshold it was made with: new levels or a new threshold, a new row.
-  if (row->look() == BatteryPartsRow::partsRowLook(parts, threshold, compact)) return row;
-  auto* fresh = new BatteryPartsRow(parts, threshold, compact);
-  static_cast<QVBoxLayout*>(layout())->replaceWidget(row, fresh);
-  delete row;
-  return fresh;
 }
 
 void CardBatteryRow::resizeEvent(QResizeEvent* event) {

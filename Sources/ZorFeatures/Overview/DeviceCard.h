@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "ZorFeatures/Design/Design.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/Overview/ActivitySpinner.h"
 #include "ZorFeatures/Overview/DeferredRefresh.h"
 #include "ZorFeatures/Overview/HomePresentation.h"
@@ -48,7 +49,7 @@ class CardBatteryBar final : public QWidget {
 };
 
 // The battery row: the earbud levels, the reading with its bar and bolt, or a note. Earbud levels
-// that do not fit the card with their names are shown in the compact form.
+// that do not fit the card with their names are shown in the compact form. A new value rolls in.
 class CardBatteryRow final : public QWidget {
   Q_OBJECT
 
@@ -60,7 +61,7 @@ class CardBatteryRow final : public QWidget {
   // The earbud levels with their names, and the compact form; at most one is shown.
   BatteryPartsRow* partsView() const { return parts_; }
   BatteryPartsRow* compactPartsView() const { return compactParts_; }
-  ZorLabel* valueView() const { return value_; }
+  RollingText* valueView() const { return value_; }
   CardBatteryBar* barView() const { return bar_; }
   SymbolView* boltView() const { return bolt_; }
   ZorLabel* noteView() const { return note_; }
@@ -70,13 +71,12 @@ class CardBatteryRow final : public QWidget {
 
  private:
   void showParts();
-  BatteryPartsRow* replaced(BatteryPartsRow* row, const BatteryParts& parts, int threshold, bool compact);
 
   bool showsParts_ = false;
   QWidget* level_;
   BatteryPartsRow* parts_;
   BatteryPartsRow* compactParts_;
-  ZorLabel* value_;
+  RollingText* value_;
   CardBatteryBar* bar_;
   SymbolView* bolt_;
   ZorLabel* note_;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QHBoxLayout>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorFeatures/Design/BatteryViews.h"
+#include "ZorFeatures/Design/RollingText.h"
 #include "ZorFeatures/Design/ZorLabel.h"
 
 namespace zor {
@@ -137,6 +139,150 @@ TEST(BatteryPartsRow, BothFormsInEveryLook) {
         EXPECT_EQ(levels[2]->text(), u"30%"_s);
         EXPECT_EQ(rows[0]->findChildren<ZorLabel*>(u"level"_s)[1]->color(), Zor::primary);
       });
+}
+
+struct MotionOn {
+  explicit MotionOn(bool on = true) { Motion::setInstant(!on); }
+  ~MotionOn() { Motion::setInstant(true); }
+};
+
+template <typename W>
+void showOffScreen(W& widget) {
+  widget.setAttribute(Qt::WA_DontShowOnScreen);
+  widget.show();
+}
+
+TEST(BatteryGauge, ANewValueRollsInOnlyBetweenValuesOnScreenWithMotion) {
+  struct Case {
+    const char* what;
+    std::optional<BatteryReading> before;
+    std::optional<BatteryReading> after;
+    bool motion;
+    bool onScreen;
+    const char* rollsFrom;  // null: jumps
+  };
+  const Case cases[] = {
+      {"a new percentage", reading(80), reading(85), true, true, "80%"},
+      {"a percentage replacing a coarse level", reading(std::nullopt, Level::low), reading(15), true, true,
+       "Low"},
+      {"without motion", reading(80), reading(85), false, true, nullptr},
+      {"off screen", reading(80), reading(85), true, false, nullptr},
+      {"the first reading", std::nullopt, reading(85), true, true, nullptr},
+      {"the reading gone", reading(80), std::nullopt, true, true, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BatteryGauge gauge(c.before, 20, 40);
+    if (c.onScreen) showOffScreen(gauge);
+    MotionOn motion(c.motion);
+    gauge.setReading(c.after);
+    EXPECT_EQ(gauge.look(), BatteryGauge::gaugeLook(c.after, 20, 40)) << "the new value from the first frame";
+    EXPECT_EQ(gauge.isRolling(), c.rollsFrom != nullptr);
+    if (c.rollsFrom) EXPECT_EQ(gauge.rolledFrom(), QString::fromUtf8(c.rollsFrom));
+    // A threshold that changes nothing shown leaves the roll alone.
+    gauge.setThreshold(20);
+    EXPECT_EQ(gauge.isRolling(), c.rollsFrom != nullptr);
+  }
+}
+
+TEST(BatteryGauge, ARollMakesRoomForTheOldValueAndEndsOnTheNewOne) {
+  MotionOn motion;
+  BatteryGauge gauge(reading(100), 20, 40);
+  showOffScreen(gauge);
+  const QSize wide = gauge.sizeHint();
+  gauge.setReading(reading(99));
+  ASSERT_TRUE(gauge.isRolling());
+  EXPECT_EQ(gauge.sizeHint(), wide) << "the leaving 100% keeps its room";
+  gauge.resize(gauge.sizeHint());
+  const QImage during = gauge.grab().toImage();
+  QTRY_VERIFY_WITH_TIMEOUT(!gauge.isRolling(), 3000);
+
+  BatteryGauge settled(reading(99), 20, 40);
+  EXPECT_LT(settled.sizeHint().width(), wide.width());
+  EXPECT_EQ(gauge.sizeHint(), settled.sizeHint());
+  gauge.resize(gauge.sizeHint());
+  settled.resize(settled.sizeHint());
+  EXPECT_EQ(gauge.grab().toImage(), settled.grab().toImage());
+  EXPECT_NE(during.copy(QRect(QPoint(), settled.size())), settled.grab().toImage());
+}
+
+// The levels shown, in order, read off the row's layout.
+QStringList shownLevels(const BatteryPartsRow& row) {
+  QCoreApplication::processEvents();  // new items show on the next turn, as in a window
+  row.layout()->activate();
+  QStringList texts;
+  int lastX = -1;
+  for (RollingText* level : row.levelViews()) {
+    const int x = level->mapTo(&row, QPoint()).x();
+    EXPECT_GT(x, lastX) << "items in the order of the parts";
+    lastX = x;
+    texts << level->text();
+  }
+  return texts;
+}
+
+TEST(BatteryPartsRow, KeepsAnItemPerPartSoANewLevelRollsIn) {
+  BatteryPartsRow row(BatteryParts(60, 55, 90), 20, false);
+  showOffScreen(row);
+  const auto before = row.levelViews();
+  {
+    MotionOn motion;
+    row.setParts(BatteryParts(61, 55, 90));
+    EXPECT_EQ(row.levelViews(), before) << "the same labels";
+    EXPECT_EQ(shownLevels(row), (QStringList{u"61%"_s, u"55%"_s, u"90%"_s}));
+    ASSERT_TRUE(before[0]->isRolling());
+    EXPECT_EQ(before[0]->rolledFrom(), u"60%"_s);
+    EXPECT_FALSE(before[1]->isRolling());
+    QTRY_VERIFY_WITH_TIMEOUT(!before[0]->isRolling(), 3000);
+  }
+  BatteryPartsRow settled(BatteryParts(61, 55, 90), 20, false);
+  showOffScreen(settled);
+  EXPECT_EQ(row.grab().toImage(), settled.grab().toImage());
+
+  // A new threshold recolours the kept items.
+  row.setThreshold(70);
+  EXPECT_EQ(row.levelViews(), before);
+  EXPECT_EQ(row.levelViews()[0]->color(), Zor::danger);
+  EXPECT_EQ(row.look(), BatteryPartsRow::partsRowLook(BatteryParts(61, 55, 90), 70, false));
+
+  row.setParts(BatteryParts(40, 55, 90));
+  EXPECT_FALSE(before[0]->isRolling()) << "without motion the level jumps";
+  EXPECT_EQ(before[0]->text(), u"40%"_s);
+}
+
+TEST(BatteryPartsRow, PartsThatComeAndGoShowInTheirOrder) {
+  const std::optional<int> none;
+  struct Step {
+    BatteryParts parts;
+    QStringList levels;
+    QString accessibleName;
+  };
+  const Step steps[] = {
+      {BatteryParts(none, none, 15), {u"15%"_s}, u"Case 15%"_s},
+      {BatteryParts(60, none, 15), {u"60%"_s, u"15%"_s}, u"Left earbud 60%, Case 15%"_s},
+      {BatteryParts(60, 55, 15),
+       {u"60%"_s, u"55%"_s, u"15%"_s},
+       u"Left earbud 60%, Right earbud 55%, Case 15%"_s},
+      {BatteryParts(none, 55, none), {u"55%"_s}, u"Right earbud 55%"_s},
+      {BatteryParts(), {}, QString()},
+      {BatteryParts(70, 65, none), {u"70%"_s, u"65%"_s}, u"Left earbud 70%, Right earbud 65%"_s},
+  };
+  MotionOn motion;
+  BatteryPartsRow row(BatteryParts(), 20, true);
+  showOffScreen(row);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.accessibleName.toStdString());
+    row.setParts(step.parts);
+    row.adjustSize();
+    EXPECT_EQ(shownLevels(row), step.levels);
+    EXPECT_EQ(row.accessibleName(), step.accessibleName);
+    const auto items = BatteryPartsRow::partsRowLook(step.parts, 20, true).items;
+    const auto levels = row.levelViews();
+    ASSERT_EQ(levels.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+      EXPECT_EQ(levels[i]->parentWidget()->toolTip(), items[i].toolTip);
+    EXPECT_EQ(row.findChildren<RollingText*>().size(), qsizetype(items.size())) << "gone parts leave nothing";
+  }
 }
 
 }  // namespace

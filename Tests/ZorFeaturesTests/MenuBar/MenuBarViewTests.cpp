@@ -164,6 +164,52 @@ TEST(MenuBarViewWidget, RowsQuickControlAndNavigation) {
   EXPECT_EQ(activated.size(), 1);
 }
 
+TEST(MenuBarViewWidget, ARowsNewBatteryValueAndEarbudLevelsRollIn) {
+  MenuFixture f;
+  f.list();
+  auto view = f.view();
+  MenuDeviceRow* row = view->rows().at(0);
+  ASSERT_EQ(row->nameView()->text(), u"MX Vertical"_s);
+  MenuBatteryColumn* column = row->batteryView();
+  ASSERT_EQ(column->battery()->text, u"15%"_s);
+
+  Motion::setInstant(false);
+  BatteryReading reading = *row->device()->battery();
+  reading.percent = 16;
+  row->device()->setBattery(reading);
+  view->refresh();
+  EXPECT_EQ(view->rows().at(0), row) << "the row is kept";
+  EXPECT_EQ(column->battery()->text, u"16%"_s);
+  EXPECT_TRUE(column->isRolling());
+  EXPECT_EQ(column->rolledFrom(), u"15%"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!column->isRolling(), 3000);
+  Motion::setInstant(true);
+
+  reading.percent = 40;
+  row->device()->setBattery(reading);
+  view->refresh();
+  EXPECT_FALSE(column->isRolling()) << "without motion the value jumps";
+  EXPECT_EQ(column->battery()->text, u"40%"_s);
+
+  // Earbud levels: the compact row under the name is kept and its level rolls.
+  auto buds = homeDevice({.name = "Buds", .parts = BatteryParts(60, 55, 90)});
+  MenuDeviceRow budsRow(f.h.model, buds);
+  budsRow.setAttribute(Qt::WA_DontShowOnScreen);
+  budsRow.show();
+  BatteryPartsRow* parts = budsRow.partsView();
+  ASSERT_NE(parts, nullptr);
+  Motion::setInstant(false);
+  DiscoveredDevice record = buds->snapshot();
+  record.osBatteryParts = BatteryParts(60, 54, 90);
+  buds->setSnapshot(record);
+  budsRow.refresh();
+  EXPECT_EQ(budsRow.partsView(), parts);
+  EXPECT_EQ(parts->levelViews().at(1)->rolledFrom(), u"55%"_s);
+  EXPECT_TRUE(parts->levelViews().at(1)->isRolling());
+  QTRY_VERIFY_WITH_TIMEOUT(!parts->levelViews().at(1)->isRolling(), 3000);
+  Motion::setInstant(true);
+}
+
 TEST(MenuBarViewWidget, AModePressShowsAtOnceAndTheDevicesAnswerStays) {
   MenuFixture f;
   f.list();

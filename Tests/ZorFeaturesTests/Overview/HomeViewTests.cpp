@@ -110,6 +110,58 @@ TEST(DevicesHomeView, CardsAndRowsAreKeptByIdentityAndFollowTheOrder) {
   EXPECT_FALSE(page.rowDivider(scene.device("Basic mouse")->id())->isVisibleTo(&page));
 }
 
+TEST(DevicesHomeView, ACardsNewBatteryValueRollsInAndItsBarSpringsToTheLevel) {
+  test::HomeScene scene;
+  scene.add({.name = "Anywhere"});
+  scene.add({.name = "Buds",
+             .kind = Kind::earbuds,
+             .transport = TransportKind::bluetoothClassic,
+             .vendorID = 0x054C,
+             .parts = BatteryParts(60, 55, 90)});
+  scene.publish();
+  scene.device("Anywhere")->setBattery(test::reading(80));
+  auto page = shownPage(scene);
+  ASSERT_EQ(page->cards().size(), 2u);
+  const auto cardOf = [&](const char* name) {
+    const auto cards = page->cards();
+    return *std::ranges::find(cards, scene.device(name), &DeviceCard::device);
+  };
+  DeviceCard* mouse = cardOf("Anywhere");
+  DeviceCard* buds = cardOf("Buds");
+  CardBatteryRow* battery = mouse->batteryView();
+  ASSERT_EQ(battery->valueView()->text(), u"80%"_s);
+  BatteryPartsRow* parts = buds->batteryView()->partsView()->isVisible()
+                               ? buds->batteryView()->partsView()
+                               : buds->batteryView()->compactPartsView();
+  ASSERT_TRUE(parts->isVisible());
+  const auto partLevels = parts->levelViews();
+
+  Motion::setInstant(false);
+  scene.device("Anywhere")->setBattery(test::reading(85));
+  DiscoveredDevice record = scene.device("Buds")->snapshot();
+  record.osBatteryParts = BatteryParts(59, 55, 90);
+  scene.device("Buds")->setSnapshot(record);
+  settle();
+  EXPECT_EQ(battery->valueView()->text(), u"85%"_s);
+  EXPECT_TRUE(battery->valueView()->isRolling());
+  EXPECT_EQ(battery->valueView()->rolledFrom(), u"80%"_s);
+  EXPECT_EQ(battery->barView()->level(), 85);
+  EXPECT_LT(battery->barView()->fillWidth(), CardBattery::fillWidth(85, battery->barView()->width()))
+      << "the bar springs from the old level";
+  EXPECT_EQ(parts->levelViews(), partLevels) << "the earbud items are kept";
+  EXPECT_EQ(partLevels[0]->rolledFrom(), u"60%"_s);
+  EXPECT_EQ(partLevels[0]->text(), u"59%"_s);
+  QTRY_VERIFY_WITH_TIMEOUT(!battery->valueView()->isRolling() && !partLevels[0]->isRolling(), 3000);
+  QTRY_COMPARE_WITH_TIMEOUT(battery->barView()->fillWidth(),
+                            CardBattery::fillWidth(85, battery->barView()->width()), 3000);
+  Motion::setInstant(true);
+
+  scene.device("Anywhere")->setBattery(test::reading(40));
+  settle();
+  EXPECT_FALSE(battery->valueView()->isRolling()) << "without motion the value jumps";
+  EXPECT_EQ(battery->barView()->fillWidth(), CardBattery::fillWidth(40, battery->barView()->width()));
+}
+
 TEST(DevicesHomeView, CardsAndRowsOpenTheirDevice) {
   test::HomeScene scene;
   scene.add({.name = "Anywhere"});
