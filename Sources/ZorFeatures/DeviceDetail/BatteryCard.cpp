@@ -190,10 +190,12 @@ void BatteryCard::refresh() {
     if (note) note_->setMessage(InlineMessage::Kind::info, *note);
   }
   // The parts row sits in the reading form with its caption, or alone without a reading.
-  if (showsParts && (!partsRow_ || shownParts_ != parts)) {
-    delete partsRow_;
+  if (showsParts && !partsRow_) {
     partsRow_ = new BatteryPartsRow(*parts, threshold, false);
-    shownParts_ = parts;
+  } else if (showsParts) {
+    // The row is kept, so a new level rolls in.
+    partsRow_->setThreshold(threshold);
+    partsRow_->setParts(*parts);
   }
   if (partsRow_) {
     auto* stack = contentLayout();

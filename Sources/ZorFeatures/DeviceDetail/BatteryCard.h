@@ -79,7 +79,6 @@ class BatteryCard final : public ZorCard {
   ZorLabel* updated_;
   QWidget* partsSlot_;
   BatteryPartsRow* partsRow_ = nullptr;
-  std::optional<BatteryParts> shownParts_;
   ZorLabel* partsCaption_;
   InlineMessage* note_;
   ZorLabel* noReading_;

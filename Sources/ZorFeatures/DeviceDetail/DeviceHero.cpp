@@ -303,10 +303,13 @@ void DeviceHero::rebuildParts() {
   partsSlot_->setVisible(shows);
   if (!shows) return;
   const int threshold = int(model_->settings().lowBatteryThreshold());
-  if (partsRow_ && shownParts_ == parts) return;
-  delete partsRow_;
+  if (partsRow_) {
+    // The row is kept, so a new level rolls in.
+    partsRow_->setThreshold(threshold);
+    partsRow_->setParts(*parts);
+    return;
+  }
   partsRow_ = new BatteryPartsRow(*parts, threshold, false);
-  shownParts_ = parts;
   static_cast<QHBoxLayout*>(partsSlot_->layout())->insertWidget(0, partsRow_);
 }
 

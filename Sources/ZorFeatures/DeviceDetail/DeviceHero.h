@@ -117,7 +117,6 @@ class DeviceHero final : public QWidget {
   ZorLabel* charging_;
   QWidget* partsSlot_;
   BatteryPartsRow* partsRow_ = nullptr;
-  std::optional<BatteryParts> shownParts_;
   QWidget* actionsRow_;
   HeroActions actions_ = HeroActions::none;
   std::optional<HeroActions> builtActions_;

@@ -52,17 +52,14 @@ void OtherDeviceRow::refresh() {
 
   const auto& parts = device_->snapshot().osBatteryParts;
   const bool showsParts = parts && device_->isConnected();
-  if (showsParts && (!parts_ || parts_->look() != BatteryPartsRow::partsRowLook(*parts, threshold, true))) {
-    // The parts row keeps the threshold it was made with: new levels or a new threshold, a new row.
-    auto* fresh = new BatteryPartsRow(*parts, threshold, true);
+  if (showsParts && !parts_) {
+    parts_ = new BatteryPartsRow(*parts, threshold, true);
     auto* row = static_cast<QHBoxLayout*>(layout());
-    if (parts_) {
-      row->replaceWidget(parts_, fresh);
-      delete parts_;
-    } else {
-      row->insertWidget(row->indexOf(gauge_), fresh);
-    }
-    parts_ = fresh;
+    row->insertWidget(row->indexOf(gauge_), parts_);
+  } else if (showsParts) {
+    // The row is kept, so a new level rolls in.
+    parts_->setThreshold(threshold);
+    parts_->setParts(*parts);
   }
   if (parts_) parts_->setVisible(showsParts);
   gauge_->setVisible(!showsParts);

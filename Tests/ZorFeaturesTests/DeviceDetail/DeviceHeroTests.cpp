@@ -5,6 +5,7 @@
 #include "Support/ZorFeatures/ModelHarness.h"
 #include "ZorFeatures/DeviceDetail/BatteryCard.h"
 #include "ZorFeatures/DeviceDetail/DeviceHero.h"
+#include "ZorFeatures/Overview/OtherDeviceRow.h"
 #include "ZorFeaturesTests/DeviceDetail/DeviceDetailFixtures.h"
 
 namespace zor {
@@ -304,6 +305,47 @@ TEST(DeviceHeroView, ANewReadingRollsInOnTheHeroAndTheBatteryCard) {
   }
   QTRY_VERIFY_WITH_TIMEOUT(!hero.batteryValue()->isRolling() && !card.value()->isRolling(), 3000);
   Motion::setInstant(true);
+}
+
+// Earbud levels: the hero, the battery card and the other-device row keep their parts rows, so a new
+// level rolls in, and a new threshold recolours the kept row.
+TEST(DeviceHeroView, NewEarbudLevelsRollInWhereverThePartsRowIsShown) {
+  test::ModelHarness h;
+  auto earbuds = detailDevice({.deviceClass = DeviceClass::headphones, .parts = BatteryParts(60, 55, 90)});
+  DeviceHero hero(h.model, earbuds);
+  BatteryCard card(h.model, earbuds, h.devices.clock);
+  OtherDeviceRow other(earbuds, h.model.settings());
+  for (QWidget* w :
+       {static_cast<QWidget*>(&hero), static_cast<QWidget*>(&card), static_cast<QWidget*>(&other)}) {
+    w->setAttribute(Qt::WA_DontShowOnScreen);
+    w->show();
+  }
+  const std::vector<BatteryPartsRow*> rows{hero.partsRow(), card.partsRow(), other.partsView()};
+  for (BatteryPartsRow* row : rows) ASSERT_NE(row, nullptr);
+
+  Motion::setInstant(false);
+  DiscoveredDevice record = earbuds->snapshot();
+  record.osBatteryParts = BatteryParts(60, 54, 90);
+  earbuds->setSnapshot(record);
+  other.refresh();
+  QTRY_COMPARE_WITH_TIMEOUT(hero.partsRow(), rows[0], 1000);
+  EXPECT_EQ(card.partsRow(), rows[1]);
+  EXPECT_EQ(other.partsView(), rows[2]);
+  for (BatteryPartsRow* row : rows) {
+    RollingText* right = row->levelViews().at(1);
+    EXPECT_EQ(right->text(), u"54%"_s);
+    EXPECT_EQ(right->rolledFrom(), u"55%"_s);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(
+      std::ranges::none_of(rows, [](BatteryPartsRow* row) { return row->levelViews().at(1)->isRolling(); }),
+      3000);
+  Motion::setInstant(true);
+
+  h.model.settings().setLowBatteryThreshold(60);
+  other.refresh();
+  for (BatteryPartsRow* row : rows) {
+    EXPECT_EQ(row->look(), BatteryPartsRow::partsRowLook(BatteryParts(60, 54, 90), 60, row == rows[2]));
+  }
 }
 
 }  // namespace
