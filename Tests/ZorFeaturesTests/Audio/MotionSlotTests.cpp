@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "Support/ZorFeatures/LiveMotion.h"
 #include "ZorFeatures/Audio/MotionSlot.h"
 #include "ZorFeatures/Design/Motion.h"
 
@@ -13,13 +14,7 @@
 namespace zor {
 namespace {
 
-class LiveMotion {
- public:
-  LiveMotion() { Motion::setInstant(false); }
-  ~LiveMotion() { Motion::setInstant(true); }
-  LiveMotion(const LiveMotion&) = delete;
-  LiveMotion& operator=(const LiveMotion&) = delete;
-};
+using test::LiveMotion;
 
 // A red block.
 class Block final : public QWidget {

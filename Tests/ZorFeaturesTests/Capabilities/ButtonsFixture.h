@@ -14,6 +14,7 @@
 
 #include "Support/Async.h"
 #include "Support/FakeActionPerformer.h"
+#include "Support/ZorFeatures/LiveMotion.h"
 #include "Support/ZorFeatures/ModelHarness.h"
 #include "ZorFeatures/Capabilities/AppInfo.h"
 #include "ZorFeatures/Capabilities/ButtonsPanelModel.h"
@@ -46,14 +47,6 @@ inline QString appEntry(const char* name, const char* extra = "") {
   return QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=true\n%2")
       .arg(QString::fromUtf8(name), QString::fromUtf8(extra));
 }
-
-// Animations run for the life of the object; the tests otherwise jump to their ends.
-struct LiveMotion {
-  LiveMotion() { Motion::setInstant(false); }
-  ~LiveMotion() { Motion::setInstant(true); }
-  LiveMotion(const LiveMotion&) = delete;
-  LiveMotion& operator=(const LiveMotion&) = delete;
-};
 
 struct ButtonsFixture {
   static inline const QString key = QStringLiteral("usb:1");

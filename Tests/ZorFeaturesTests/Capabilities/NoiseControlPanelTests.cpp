@@ -4,6 +4,7 @@
 #include <QTest>
 #include <map>
 
+#include "Support/ZorFeatures/LiveMotion.h"
 #include "Support/ZorFeatures/Snapshot.h"
 #include "ZorCore/Drivers/DriverError.h"
 #include "ZorFeatures/Capabilities/NoiseControlPanel.h"
@@ -187,13 +188,7 @@ TEST(NoiseControlPanel, ReadsWhenItComesOnScreen) {
   EXPECT_EQ(panel.state(), ambient(9));
 }
 
-class LiveMotion {
- public:
-  LiveMotion() { Motion::setInstant(false); }
-  ~LiveMotion() { Motion::setInstant(true); }
-  LiveMotion(const LiveMotion&) = delete;
-  LiveMotion& operator=(const LiveMotion&) = delete;
-};
+using test::LiveMotion;
 
 void settleMotion(const NoiseControlPanel& panel) {
   QElapsedTimer clock;

@@ -7,15 +7,13 @@
 #include <QWidget>
 #include <vector>
 
+#include "Support/ZorFeatures/LiveMotion.h"
 #include "ZorFeatures/Design/Motion.h"
 
 namespace zor {
 namespace {
 
-struct LiveMotion {
-  LiveMotion() { Motion::setInstant(false); }
-  ~LiveMotion() { Motion::setInstant(true); }
-};
+using test::LiveMotion;
 
 // Runs the event loop until `done` or two seconds have passed.
 template <typename Done>
