@@ -209,21 +209,4 @@ void BandSlider::setDimmed(bool dimmed) {
 
 // ---- Divider ----------------------------------------------------------------------------------------
 
-Divider::Divider(Qt::Orientation orientation, int indentOrLength, QWidget* parent)
-    : QWidget(parent), orientation_(orientation) {
-  if (orientation == Qt::Horizontal) {
-    indent_ = indentOrLength;
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-  } else {
-    setFixedSize(1, indentOrLength);
-  }
-}
-
-void Divider::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(orientation_ == Qt::Horizontal ? rect().adjusted(indent_, 0, 0, 0) : rect(),
-             Zor::hairline.resolve(this));
-}
-
 }  // namespace zor

@@ -95,20 +95,4 @@ class BandSlider final : public QWidget {
   bool dimmed_ = false;
 };
 
-// A 1-point Zor::hairline line: horizontal across the width (starting `indent` points in), or
-// vertical over `length` points.
-class Divider final : public QWidget {
-  Q_OBJECT
-
- public:
-  explicit Divider(Qt::Orientation orientation, int indentOrLength = 0, QWidget* parent = nullptr);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-
- private:
-  Qt::Orientation orientation_;
-  int indent_ = 0;
-};
-
 }  // namespace zor

@@ -69,9 +69,9 @@ class HoverRow final : public QAbstractButton {
   bool hovered_ = false;
 };
 
-class Divider final : public QWidget {
+class MenuSeparator final : public QWidget {
  public:
-  Divider() { setFixedHeight(9); }
+  MenuSeparator() { setFixedHeight(9); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -120,7 +120,7 @@ AppPicker::AppPicker(const AppDirectory& directory, const AppServices& services,
   scroll->setFixedHeight(std::min(list->sizeHint().height(), maxListHeight));
   outer->addWidget(scroll);
 
-  outer->addWidget(new Divider);
+  outer->addWidget(new MenuSeparator);
   auto* another = new HoverRow(QIcon(), "folder"_sym, tr("Choose another app…"), this);
   connect(another, &QAbstractButton::clicked, this, [this] {
     // The chooser is modal; the popover goes first so it does not sit above the dialog, and may be

@@ -29,18 +29,6 @@ using namespace literals;
 
 namespace {
 
-// A hairline between two rows.
-class Divider final : public QWidget {
- public:
-  Divider() { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Zor::hairline.resolve(this));
-  }
-};
-
 // The label of a disclosure: a chevron that points down while open, and the title.
 class DisclosureHeader final : public QAbstractButton {
  public:
@@ -423,7 +411,7 @@ void ButtonsPanel::rebuildRows(bool scopeChosen) {
       auto* row = new ButtonRow(model_, directory_, panel_->rowInputs(c), std::move(callbacks));
       rows_[c.controlID] = row;
       rowsLayout_->addWidget(row);
-      if (i + 1 < shown.size()) rowsLayout_->addWidget(new Divider);
+      if (i + 1 < shown.size()) rowsLayout_->addWidget(new Divider(Qt::Horizontal));
     }
     // Takes the room a shorter list leaves while the box shrinks to it.
     rowsLayout_->addStretch(1);

@@ -12,17 +12,6 @@ namespace zor {
 
 namespace {
 
-class Divider final : public QWidget {
- public:
-  Divider() { setFixedHeight(1); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    p.fillRect(rect(), Zor::hairline.resolve(this));
-  }
-};
-
 ProgrammableControl sampleControl(std::uint16_t id, std::uint16_t task, const char* name, bool diverted) {
   ProgrammableControl c;
   c.controlID = id;
@@ -102,7 +91,7 @@ ButtonsPerAppSample::ButtonsPerAppSample(AppModel& model, const AppDirectory& di
     auto* row = new ButtonRow(model, directory, inputs[i], {});
     rows_.push_back(row);
     rows->addWidget(row);
-    if (i + 1 < inputs.size()) rows->addWidget(new Divider);
+    if (i + 1 < inputs.size()) rows->addWidget(new Divider(Qt::Horizontal));
   }
   stack->addWidget(rowsBox);
 }

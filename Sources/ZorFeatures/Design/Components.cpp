@@ -194,4 +194,21 @@ void InlineMessage::setMessage(Kind kind, const QString& text) {
   text_->setText(text);
 }
 
+Divider::Divider(Qt::Orientation orientation, int indentOrLength, QWidget* parent)
+    : QWidget(parent), orientation_(orientation) {
+  if (orientation == Qt::Horizontal) {
+    indent_ = indentOrLength;
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  } else {
+    setFixedSize(1, indentOrLength);
+  }
+}
+
+void Divider::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(orientation_ == Qt::Horizontal ? rect().adjusted(indent_, 0, 0, 0) : rect(),
+             Zor::hairline.resolve(this));
+}
+
 }  // namespace zor

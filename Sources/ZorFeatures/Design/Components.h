@@ -1,8 +1,8 @@
 #pragma once
 
 // Small building blocks every page repeats: the status pill, the connection dot, the label-value
-// row, the section header and the inline message. Texts from the model (names, values, messages) are
-// shown as given; fixed texts are passed in already translated.
+// row, the section header, the inline message and the hairline divider. Texts from the model (names,
+// values, messages) are shown as given; fixed texts are passed in already translated.
 //
 //   card->contentLayout()->addWidget(new SectionHeader(tr("Driver"), tr("What talks to the device")));
 //   card->contentLayout()->addWidget(new InfoRow(tr("Firmware"), component.version, true));
@@ -126,6 +126,22 @@ class InlineMessage : public QWidget {
   Kind kind_;
   SymbolView* icon_;
   ZorLabel* text_;
+};
+
+// A 1-point Zor::hairline line: horizontal across the width (starting `indent` points in), or
+// vertical over `length` points.
+class Divider final : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit Divider(Qt::Orientation orientation, int indentOrLength = 0, QWidget* parent = nullptr);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+
+ private:
+  Qt::Orientation orientation_;
+  int indent_ = 0;
 };
 
 }  // namespace zor

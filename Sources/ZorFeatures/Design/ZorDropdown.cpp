@@ -117,9 +117,9 @@ class RowButton final : public QAbstractButton {
 };
 
 // A hairline divider with 4 points above and below.
-class Divider final : public QWidget {
+class MenuSeparator final : public QWidget {
  public:
-  Divider() { setFixedHeight(9); }
+  MenuSeparator() { setFixedHeight(9); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -193,7 +193,7 @@ class DropdownMenu::Popup final : public QWidget {
       const Section& section = sections[std::size_t(e.section)];
       switch (e.kind) {
         case Entry::Kind::divider:
-          layout->addWidget(new Divider);
+          layout->addWidget(new MenuSeparator);
           break;
         case Entry::Kind::title: {
           auto* title = new ZorLabel(*section.title, Zor::eyebrow(), Zor::secondary);

@@ -22,9 +22,9 @@ QString translated(const char* text) {
 }
 
 // A thin line across the window at 60 %.
-class Divider final : public QWidget {
+class SectionDivider final : public QWidget {
  public:
-  explicit Divider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
+  explicit SectionDivider(QWidget* parent = nullptr) : QWidget(parent) { setFixedHeight(1); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -430,7 +430,7 @@ MenuBarView::MenuBarView(AppModel& model, QWidget* parent) : QWidget(parent), mo
   });
   header->addWidget(rescan_);
   column->addLayout(header);
-  column->addWidget(new Divider(this));
+  column->addWidget(new SectionDivider(this));
 
   auto* listBox = new QWidget(this);
   list_ = new QVBoxLayout(listBox);
@@ -442,11 +442,11 @@ MenuBarView::MenuBarView(AppModel& model, QWidget* parent) : QWidget(parent), mo
   list_->addWidget(empty_);
   column->addWidget(listBox);
 
-  equalizerDivider_ = new Divider(this);
+  equalizerDivider_ = new SectionDivider(this);
   column->addWidget(equalizerDivider_);
   equalizer_ = new EqualizerRow(model_, this);
   column->addWidget(equalizer_);
-  column->addWidget(new Divider(this));
+  column->addWidget(new SectionDivider(this));
 
   auto* footer = new QHBoxLayout();
   footer->setContentsMargins(14, 12, 14, 12);
